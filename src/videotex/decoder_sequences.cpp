@@ -149,6 +149,8 @@ uint8_t HandlePositioning(VideotexTerminal& t, uint8_t byte) {
     t.state = byte == 0x20 ? DecoderState::DrcsHeader : DecoderState::DrcsData;
     t.seqA = 0;
     t.seqCount = 0;
+    t.params[0] = 0;  // no sextet taken yet
+    t.params[1] = 0;
     return event::kNone;
   }
   if (t.seqA >= 0x30 && t.seqA <= 0x32 && t.seqB >= 0x30 && t.seqB <= 0x39) {
