@@ -53,6 +53,7 @@ class ShortString {
     length_ = static_cast<uint8_t>(length_ + n);
     return n == text.size();
   }
+  bool Append(const char* text) { return Append(std::string_view(text)); }
   bool Append(const ShortString& other) { return Append(other.view()); }
 
   // Shortens to n bytes; a larger n changes nothing.
@@ -62,8 +63,9 @@ class ShortString {
   }
   void Clear() { length_ = 0; }
 
-  friend bool operator==(const ShortString& a, const ShortString& b) { return a.view() == b.view(); }
-  friend bool operator==(const ShortString& a, std::string_view b) { return a.view() == b; }
+  bool operator==(const ShortString& other) const { return view() == other.view(); }
+  bool operator==(std::string_view other) const { return view() == other; }
+  bool operator==(const char* other) const { return view() == std::string_view(other); }
 
  private:
   uint8_t length_ = 0;

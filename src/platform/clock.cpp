@@ -1,0 +1,54 @@
+// The clock and its event queue.
+#include "platform/clock.h"
+
+#include <time.h>
+
+namespace pc {
+namespace {
+int64_t HostMonotonicNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * kNanosPerSecond + ts.tv_nsec;
+}
+}  // namespace
+
+Clock::Clock(ClockMode mode) : mode_(mode) {
+  if (mode_ == ClockMode::Host) hostStartNs_ = HostMonotonicNs();
+}
+
+Nanos Clock::Now() const {
+  return mode_ == ClockMode::Virtual ? virtualNow_ : HostMonotonicNs() - hostStartNs_;
+}
+
+Clock::EventId Clock::ScheduleAt(Nanos when, std::function<void()> action) {
+  const EventId id = nextId_++;
+  events_.emplace(std::make_pair(when, id), std::move(action));
+  whenOf_.emplace(id, when);
+  return id;
+}
+
+void Clock::Cancel(EventId id) {
+  auto it = whenOf_.find(id);
+  if (it == whenOf_.end()) return;
+  events_.erase(std::make_pair(it->second, id));
+  whenOf_.erase(it);
+}
+
+Nanos Clock::NextEventTime() const { return events_.empty() ? kNever : events_.begin()->first.first; }
+
+bool Clock::RunDueEvent() {
+  if (events_.empty()) return false;
+  auto first = events_.begin();
+  if (first->first.first > Now()) return false;
+  std::function<void()> action = std::move(first->second);
+  whenOf_.erase(first->first.second);
+  events_.erase(first);
+  action();
+  return true;
+}
+
+void Clock::AdvanceTo(Nanos when) {
+  if (mode_ == ClockMode::Virtual && when > virtualNow_) virtualNow_ = when;
+}
+
+}  // namespace pc

@@ -1,0 +1,65 @@
+// Console run-time over int 16h, the speaker ports and the clock.
+#include "platform/console.h"
+
+#include "platform/machine.h"
+
+namespace pc {
+
+void Console::Init() {
+  machine_.SetVector(kIntCtrlBreak, Bind<&Console::OnBreak>(this));
+}
+
+void Console::OnBreak() { breakHit_ = true; }
+
+void Console::CheckBreak() {
+  if (breakHit_ && checkBreak) machine_.Terminate(255);
+}
+
+bool Console::KeyPressed() {
+  CheckBreak();
+  uint16_t key;
+  return pendingScan_ != 0 || breakHit_ || machine_.KeyWaiting(key);
+}
+
+uint8_t Console::ReadKey() {
+  CheckBreak();
+  if (pendingScan_) {
+    const uint8_t s = pendingScan_;
+    pendingScan_ = 0;
+    return s;
+  }
+  for (;;) {
+    if (breakHit_) {
+      breakHit_ = false;
+      return 3;
+    }
+    uint16_t key;
+    if (machine_.KeyWaiting(key)) break;
+    machine_.WaitForInterrupt();
+    CheckBreak();
+  }
+  const uint16_t key = machine_.ReadKey();
+  const uint8_t ch = static_cast<uint8_t>(key);
+  if (ch == 0) pendingScan_ = static_cast<uint8_t>(key >> 8);
+  return ch;
+}
+
+void Console::Sound(uint16_t hertz) {
+  if (hertz < 19) hertz = 19;  // the timer's count must fit in 16 bits
+  const uint32_t count = 1193182 / hertz;
+  machine_.Out(0x43, 0xB6);
+  machine_.Out(0x42, static_cast<uint8_t>(count));
+  machine_.Out(0x42, static_cast<uint8_t>(count >> 8));
+  machine_.Out(0x61, static_cast<uint8_t>(machine_.In(0x61) | 0x03));
+}
+
+void Console::NoSound() { machine_.Out(0x61, static_cast<uint8_t>(machine_.In(0x61) & ~0x03)); }
+
+void Console::Delay(uint32_t ms) {
+  const Nanos end = machine_.clock.Now() + static_cast<Nanos>(ms) * kNanosPerMilli;
+  const Clock::EventId wake = machine_.clock.ScheduleAt(end, [] {});
+  while (machine_.clock.Now() < end) machine_.WaitForInterrupt();
+  machine_.clock.Cancel(wake);
+}
+
+}  // namespace pc

@@ -1,0 +1,38 @@
+// The run-time's console: the keyboard as a Pascal program reads it
+// (KeyPressed, ReadKey giving 0 then the scan code for keys without a
+// character), its own Ctrl-Break check, the speaker tone and the delay.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+class Machine;
+
+class Console {
+ public:
+  explicit Console(Machine& machine) : machine_(machine) {}
+
+  // Installs the console's Ctrl-Break handler on int 1Bh: Ctrl-Break leaves
+  // the code 3 to be read, and ends the program while checkBreak is on.
+  void Init();
+  bool checkBreak = true;
+
+  bool KeyPressed();
+  uint8_t ReadKey();
+
+  void Sound(uint16_t hertz);
+  void NoSound();
+  // Waits ms milliseconds, interrupts going on meanwhile.
+  void Delay(uint32_t ms);
+
+ private:
+  void OnBreak();
+  void CheckBreak();
+
+  Machine& machine_;
+  uint8_t pendingScan_ = 0;
+  bool breakHit_ = false;
+};
+
+}  // namespace pc

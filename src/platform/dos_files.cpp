@@ -1,0 +1,242 @@
+// DOS file services over POSIX descriptors, with DOS names and error codes.
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+
+namespace pc {
+
+uint16_t DosErrorFromErrno(int error, bool writing) {
+  switch (error) {
+    case 0: return dos_error::kNone;
+    case ENOENT: return dos_error::kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return dos_error::kPathNotFound;
+    case EMFILE:
+    case ENFILE: return dos_error::kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EBUSY: return dos_error::kAccessDenied;
+    case EBADF: return dos_error::kInvalidHandle;
+    case ENOMEM: return dos_error::kNotEnoughMemory;
+    case EXDEV: return dos_error::kNotSameDevice;
+    case EEXIST:
+    case ENOTEMPTY: return dos_error::kFileExists;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT: return dos_error::kDiskWriteError;
+    case EINVAL: return dos_error::kInvalidAccess;
+    default: return writing ? dos_error::kWriteFault : dos_error::kReadFault;
+  }
+}
+
+Dos::Dos(Machine& machine) : machine_(machine), files_(kMaxHandles) {
+  for (int h = 0; h < 3; ++h) files_[h] = {h, h == 0 ? FileAccess::Read : FileAccess::Write};
+}
+
+Dos::~Dos() {
+  for (size_t h = 3; h < files_.size(); ++h)
+    if (files_[h].fd >= 0) ::close(files_[h].fd);
+}
+
+namespace {
+bool PathExists(const std::string& p) {
+  struct stat st{};
+  return lstat(p.c_str(), &st) == 0;
+}
+
+// The entry of dir whose name equals want without regard to case, or want.
+std::string MatchCase(const std::string& dir, const std::string& want) {
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return want;
+  std::string found = want;
+  while (dirent* e = readdir(d)) {
+    if (strcasecmp(e->d_name, want.c_str()) == 0) {
+      found = e->d_name;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+}  // namespace
+
+std::string Dos::HostPath(std::string_view dosName) const {
+  std::string name(dosName);
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) name.erase(0, 2);
+  if (name.empty() || PathExists(name)) return name;
+  // Walk the components, matching each one that does not exist as written.
+  std::string out = name[0] == '/' ? "/" : "";
+  size_t pos = name[0] == '/' ? 1 : 0;
+  while (pos <= name.size()) {
+    size_t slash = name.find('/', pos);
+    if (slash == std::string::npos) slash = name.size();
+    const std::string part = name.substr(pos, slash - pos);
+    if (!part.empty()) {
+      std::string candidate = out + part;
+      if (!PathExists(candidate) && part != "." && part != "..") candidate = out + MatchCase(out, part);
+      out = candidate;
+      if (slash < name.size()) out += '/';
+    }
+    pos = slash + 1;
+  }
+  return out;
+}
+
+uint16_t Dos::Open(const ShortString& name, FileAccess access, uint16_t& handle) {
+  machine_.SafePoint();
+  uint16_t h = 0;
+  while (h < files_.size() && files_[h].fd >= 0) ++h;
+  if (h == files_.size()) return dos_error::kTooManyOpenFiles;
+  const int flags = access == FileAccess::Read ? O_RDONLY : access == FileAccess::Write ? O_WRONLY : O_RDWR;
+  const std::string path = HostPath(name.view());
+  if (path.empty()) return dos_error::kFileNotFound;
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return DosErrorFromErrno(errno);
+  struct stat st{};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return dos_error::kAccessDenied;
+  }
+  files_[h] = {fd, access};
+  handle = h;
+  return dos_error::kNone;
+}
+
+uint16_t Dos::Create(const ShortString& name, uint16_t& handle) {
+  machine_.SafePoint();
+  uint16_t h = 0;
+  while (h < files_.size() && files_[h].fd >= 0) ++h;
+  if (h == files_.size()) return dos_error::kTooManyOpenFiles;
+  const std::string path = HostPath(name.view());
+  if (path.empty()) return dos_error::kPathNotFound;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return DosErrorFromErrno(errno, true);
+  files_[h] = {fd, FileAccess::ReadWrite};
+  handle = h;
+  return dos_error::kNone;
+}
+
+uint16_t Dos::Read(uint16_t handle, void* buffer, uint16_t count, uint16_t& done) {
+  machine_.SafePoint();
+  done = 0;
+  if (handle >= files_.size() || files_[handle].fd < 0) return dos_error::kInvalidHandle;
+  if (files_[handle].access == FileAccess::Write) return dos_error::kAccessDenied;
+  while (done < count) {
+    const ssize_t n = ::read(files_[handle].fd, static_cast<uint8_t*>(buffer) + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return DosErrorFromErrno(errno);
+    if (n == 0) break;
+    done = static_cast<uint16_t>(done + n);
+  }
+  return dos_error::kNone;
+}
+
+uint16_t Dos::Write(uint16_t handle, const void* data, uint16_t count, uint16_t& done) {
+  machine_.SafePoint();
+  done = 0;
+  if (handle >= files_.size() || files_[handle].fd < 0) return dos_error::kInvalidHandle;
+  if (files_[handle].access == FileAccess::Read) return dos_error::kAccessDenied;
+  const int fd = files_[handle].fd;
+  if (count == 0) {
+    if (handle < 3) return dos_error::kNone;
+    const off_t here = lseek(fd, 0, SEEK_CUR);
+    if (here < 0 || ftruncate(fd, here) != 0) return DosErrorFromErrno(errno, true);
+    return dos_error::kNone;
+  }
+  std::string converted;
+  const char* bytes = static_cast<const char*>(data);
+  size_t size = count;
+  if (handle == kStdOut || handle == kStdErr) {
+    converted = Cp437ToHost(std::string_view(bytes, count));
+    bytes = converted.data();
+    size = converted.size();
+  }
+  size_t written = 0;
+  while (written < size) {
+    const ssize_t n = ::write(fd, bytes + written, size - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int e = n < 0 ? errno : ENOSPC;
+      done = handle < 3 ? 0 : static_cast<uint16_t>(written);
+      return DosErrorFromErrno(e, true);
+    }
+    written += static_cast<size_t>(n);
+  }
+  done = count;
+  return dos_error::kNone;
+}
+
+uint16_t Dos::Seek(uint16_t handle, int32_t offset, SeekOrigin origin, uint32_t& position) {
+  machine_.SafePoint();
+  if (handle >= files_.size() || files_[handle].fd < 0) return dos_error::kInvalidHandle;
+  const int whence = origin == SeekOrigin::Start ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
+  const off_t r = lseek(files_[handle].fd, offset, whence);
+  if (r < 0) return DosErrorFromErrno(errno);
+  position = static_cast<uint32_t>(r);
+  return dos_error::kNone;
+}
+
+uint16_t Dos::FileSize(uint16_t handle, uint32_t& size) {
+  machine_.SafePoint();
+  if (handle >= files_.size() || files_[handle].fd < 0) return dos_error::kInvalidHandle;
+  struct stat st{};
+  if (fstat(files_[handle].fd, &st) != 0) return DosErrorFromErrno(errno);
+  size = static_cast<uint32_t>(st.st_size);
+  return dos_error::kNone;
+}
+
+uint16_t Dos::Close(uint16_t handle) {
+  machine_.SafePoint();
+  if (handle >= files_.size() || files_[handle].fd < 0) return dos_error::kInvalidHandle;
+  if (handle >= 3) ::close(files_[handle].fd);
+  files_[handle] = {};
+  if (handle < 3) files_[handle] = {-1, FileAccess::Read};
+  return dos_error::kNone;
+}
+
+uint16_t Dos::Rename(const ShortString& from, const ShortString& to) {
+  machine_.SafePoint();
+  const std::string src = HostPath(from.view());
+  const std::string dst = HostPath(to.view());
+  if (PathExists(dst) && dst != src) return dos_error::kAccessDenied;  // DOS never replaces
+  if (::rename(src.c_str(), dst.c_str()) != 0) return DosErrorFromErrno(errno);
+  return dos_error::kNone;
+}
+
+uint16_t Dos::Delete(const ShortString& name) {
+  machine_.SafePoint();
+  const std::string path = HostPath(name.view());
+  struct stat st{};
+  if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dos_error::kAccessDenied;
+  if (::unlink(path.c_str()) != 0) return DosErrorFromErrno(errno);
+  return dos_error::kNone;
+}
+
+void Dos::WriteStdout(std::string_view cp437) {
+  uint16_t done;
+  while (!cp437.empty()) {
+    const uint16_t n = static_cast<uint16_t>(std::min<size_t>(cp437.size(), 4096));
+    Write(kStdOut, cp437.data(), n, done);
+    cp437.remove_prefix(n);
+  }
+}
+
+void Dos::WriteStdoutLine(std::string_view cp437) {
+  WriteStdout(cp437);
+  WriteStdout("\n");
+}
+
+}  // namespace pc

@@ -1,0 +1,92 @@
+// poll() over the watched descriptors and the signal self-pipe.
+#include "platform/host_events.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace pc {
+namespace {
+int gSignalPipe[2] = {-1, -1};
+
+void OnSignal(int signal) {
+  const int saved = errno;
+  const unsigned char byte = static_cast<unsigned char>(signal);
+  if (gSignalPipe[1] >= 0) (void)!write(gSignalPipe[1], &byte, 1);
+  errno = saved;
+}
+
+constexpr int kWatchedSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH};
+}  // namespace
+
+HostEvents::~HostEvents() {
+  if (signalFd_ >= 0) {
+    for (int s : kWatchedSignals) signal(s, SIG_DFL);
+    close(gSignalPipe[0]);
+    close(gSignalPipe[1]);
+    gSignalPipe[0] = gSignalPipe[1] = -1;
+  }
+}
+
+void HostEvents::Watch(int fd, std::function<void()> onReadable) {
+  Unwatch(fd);
+  watches_.push_back({fd, std::move(onReadable)});
+}
+
+void HostEvents::Unwatch(int fd) {
+  watches_.erase(std::remove_if(watches_.begin(), watches_.end(), [fd](const Watch_& w) { return w.fd == fd; }),
+                 watches_.end());
+}
+
+void HostEvents::WatchSignals(std::function<void(int)> onSignal) {
+  onSignal_ = std::move(onSignal);
+  if (signalFd_ >= 0 || gSignalPipe[0] >= 0) return;
+  if (pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  signalFd_ = gSignalPipe[0];
+  struct sigaction sa{};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (int s : kWatchedSignals) sigaction(s, &sa, nullptr);
+}
+
+bool HostEvents::Poll(Nanos timeout) {
+  std::vector<pollfd> fds;
+  fds.reserve(watches_.size() + 1);
+  for (const Watch_& w : watches_) fds.push_back({w.fd, POLLIN, 0});
+  if (signalFd_ >= 0) fds.push_back({signalFd_, POLLIN, 0});
+  int ms = 0;
+  if (timeout == kNever)
+    ms = -1;
+  else if (timeout > 0)
+    ms = static_cast<int>(std::min<Nanos>((timeout + kNanosPerMilli - 1) / kNanosPerMilli, 60 * 1000));
+  if (fds.empty()) {
+    if (ms != 0) poll(nullptr, 0, ms < 0 ? 1000 : ms);
+    return false;
+  }
+  const int n = poll(fds.data(), fds.size(), ms);
+  if (n <= 0) return false;
+  // Callbacks may change the watch list: look them up again by descriptor.
+  for (const pollfd& p : fds) {
+    if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    if (p.fd == signalFd_) {
+      unsigned char byte;
+      while (read(signalFd_, &byte, 1) == 1)
+        if (onSignal_) onSignal_(byte);
+      continue;
+    }
+    for (const Watch_& w : watches_)
+      if (w.fd == p.fd) {
+        auto callback = w.onReadable;
+        callback();
+        break;
+      }
+  }
+  return true;
+}
+
+}  // namespace pc

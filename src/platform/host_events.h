@@ -1,0 +1,41 @@
+// Host events gathered with poll(): readable descriptors (terminal, serial
+// devices) and signals, turned into callbacks at the machine's safe points.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace pc {
+
+class HostEvents {
+ public:
+  HostEvents() = default;
+  ~HostEvents();
+  HostEvents(const HostEvents&) = delete;
+  HostEvents& operator=(const HostEvents&) = delete;
+
+  void Watch(int fd, std::function<void()> onReadable);
+  void Unwatch(int fd);
+  bool HasWatches() const { return !watches_.empty() || signalFd_ >= 0; }
+
+  // Delivers SIGTERM, SIGHUP, SIGINT and SIGWINCH to the callback at the next
+  // poll instead of letting them end the process at a random instruction.
+  void WatchSignals(std::function<void(int)> onSignal);
+
+  // Waits up to timeout (0: just look; kNever: until something happens) and
+  // runs the callbacks of what became ready. True when something did.
+  bool Poll(Nanos timeout);
+
+ private:
+  struct Watch_ {
+    int fd;
+    std::function<void()> onReadable;
+  };
+  std::vector<Watch_> watches_;
+  std::function<void(int)> onSignal_;
+  int signalFd_ = -1;  // read end of the self-pipe
+};
+
+}  // namespace pc
