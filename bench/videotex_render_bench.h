@@ -1,29 +1,24 @@
-// The display side of the decoder benchmark: until the page is painted on a
-// headless screen, a painter that only counts the requests it receives.
+// The display side of the decoder benchmark: the page painted on a headless
+// virtual PC's screen, as in a session.
 #pragma once
 
+#include "platform/machine.h"
+#include "screen/text_screen.h"
 #include "videotex/page_model.h"
-#include "videotex/painter.h"
+#include "videotex/render.h"
 
 namespace korvan::bench {
 
-class CountingPainter final : public PagePainter {
- public:
-  void PaintCells(const VideotexTerminal&, uint8_t, uint8_t, uint8_t) override { ++calls; }
-  void PaintEmpty(const VideotexTerminal&, uint8_t, uint8_t, uint8_t) override { ++calls; }
-  void PaintChar(const VideotexTerminal&, uint8_t, uint8_t, uint8_t, uint16_t) override { ++calls; }
-  void PaintConnectionMark(const VideotexTerminal&) override { ++calls; }
-  void ScrollPageArea(const VideotexTerminal&, ScrollDirection, uint8_t) override { ++calls; }
-  long calls = 0;
-};
-
 struct ScreenForBench {
-  explicit ScreenForBench(VideotexTerminal& t) {
-    t.display = true;
+  explicit ScreenForBench(VideotexTerminal& t) : screen(machine), renderer(screen) {
+    screen.ToolkitInit();
+    screen.InitVideo(kDisplayColour, false);
     t.originColumn = 40;
-    t.painter = &painter;
+    AttachRenderer(t, renderer);
   }
-  CountingPainter painter;
+  pc::Machine machine;
+  TextScreen screen;
+  PageRenderer renderer;
 };
 
 }  // namespace korvan::bench
