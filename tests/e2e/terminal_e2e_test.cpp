@@ -79,7 +79,8 @@ TEST_F(TerminalE2e, SigtermSighupAndACrashGiveTheTerminalBack) {
     if (std::string(how) == "crash")
       run.session.SendKeys("c");
     else
-      e2e::RunCommand(std::string("pkill -") + how + " -f '^" + Probe() + "$'");
+      // Only this run's probe: the child of its pane's shell.
+      e2e::RunCommand(std::string("pkill -") + how + " -P " + run.session.PanePid() + " -f terminal_probe");
     ASSERT_TRUE(run.Ended()) << how << "\n" << run.session.Screen();
     EXPECT_TRUE(run.ModesRestored()) << how;
     EXPECT_NE(run.Status(), "EXIT=0\n") << how;
