@@ -1,0 +1,78 @@
+// Platform settings from the environment.
+#include "platform/platform_settings.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace pc {
+namespace {
+const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
+bool ParseSize(const char* text, uint32_t& out) {
+  char* end = nullptr;
+  const unsigned long long v = std::strtoull(text, &end, 10);
+  if (end == text) return false;
+  unsigned long long scale = 1;
+  if (*end == 'K' || *end == 'k') scale = 1024, ++end;
+  else if (*end == 'M' || *end == 'm') scale = 1024 * 1024, ++end;
+  if (*end != '\0' || v * scale > 0xFFFFFFFFull) return false;
+  out = static_cast<uint32_t>(v * scale);
+  return true;
+}
+}  // namespace
+
+bool ReadPlatformSettings(PlatformSettings& s, std::string& error) {
+  if (const char* v = Env("KORVAN_DISPLAY")) {
+    if (!std::strcmp(v, "mono") || !std::strcmp(v, "monochrome")) s.monochrome = true;
+    else if (!std::strcmp(v, "colour") || !std::strcmp(v, "color")) s.monochrome = false;
+    else return error = std::string("KORVAN_DISPLAY: expected colour or mono, not '") + v + "'", false;
+  }
+  if (const char* v = Env("KORVAN_MEMORY")) {
+    if (!ParseSize(v, s.memoryBudget) || s.memoryBudget < 16 * 1024)
+      return error = std::string("KORVAN_MEMORY: expected a size of at least 16K, not '") + v + "'", false;
+  }
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "KORVAN_COM" + std::to_string(i + 1);
+    if (const char* v = Env(name.c_str())) s.com[i] = v;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "KORVAN_LPT" + std::to_string(i + 1);
+    if (const char* v = Env(name.c_str())) s.lpt[i] = v;
+  }
+  if (const char* v = Env("KORVAN_SIM_SPEED")) {
+    const std::string t = v;
+    if (t != "300" && t != "1200" && t != "4800" && t != "9600")
+      return error = "KORVAN_SIM_SPEED: expected 300, 1200, 4800 or 9600, not '" + t + "'", false;
+    s.simSpeed = static_cast<uint32_t>(std::stoul(t));
+  }
+  if (const char* v = Env("KORVAN_SIM_MODEL")) {
+    const std::string t = v;
+    if (t != "1b" && t != "1B" && t != "2") return error = "KORVAN_SIM_MODEL: expected 1b or 2, not '" + t + "'", false;
+    s.simModel = t == "2" ? "2" : "1b";
+  }
+  if (s.simModel == "1b" && s.simSpeed == 9600)
+    return error = "KORVAN_SIM_SPEED: a Minitel 1B has no 9600 bit/s (set KORVAN_SIM_MODEL=2)", false;
+  return true;
+}
+
+const char* PlatformSettingsHelp() {
+  return "Platform settings (environment variables of the virtual PC):\n"
+         "  KORVAN_DISPLAY=colour|mono    display adapter reported by the BIOS (default colour)\n"
+         "  KORVAN_MEMORY=SIZE            memory for the program's blocks, e.g. 512K (default)\n"
+         "  KORVAN_COM1..KORVAN_COM4=sim|none|DEVICE\n"
+         "                                what each serial port is wired to: the built-in\n"
+         "                                simulated Minitel (COM1's default), nothing, or a\n"
+         "                                host serial device or pty such as /dev/ttyUSB0\n"
+         "  KORVAN_LPT1..KORVAN_LPT3=none|FILE|'|COMMAND'\n"
+         "                                printer: not ready (default), output appended to a\n"
+         "                                file, or piped to a print command such as '|lp'\n"
+         "  KORVAN_SIM_SPEED=300|1200|4800|9600\n"
+         "                                the simulated Minitel's speed at power-on (1200)\n"
+         "  KORVAN_SIM_MODEL=1b|2         the simulated Minitel's model (1b: up to 4800 bit/s)\n"
+         "  NO_COLOR                      grey levels instead of colours on the terminal\n";
+}
+
+}  // namespace pc

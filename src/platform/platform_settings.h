@@ -1,0 +1,30 @@
+// How the virtual PC is wired to the host: the display kind, the memory
+// budget, what each COM and LPT port is connected to. Read from environment
+// variables, apart from KORVAN's own options and configuration file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+struct PlatformSettings {
+  bool monochrome = false;      // KORVAN_DISPLAY: colour (default) or mono
+  uint32_t memoryBudget = 0;    // KORVAN_MEMORY: bytes, or with K; 0 = the default budget
+  // KORVAN_COM1..KORVAN_COM4: "sim" (the built-in simulated Minitel),
+  // "none", or a host device path (/dev/ttyUSB0, a pty). COM1 is "sim".
+  std::string com[4] = {"sim", "none", "none", "none"};
+  // KORVAN_LPT1..KORVAN_LPT3: a file to print into, "|command" to pipe to a
+  // print command (lp), or "none" (the printer is not ready).
+  std::string lpt[3] = {"none", "none", "none"};
+  uint32_t simSpeed = 1200;     // KORVAN_SIM_SPEED: the simulated Minitel's speed at power-on
+  std::string simModel = "1b";  // KORVAN_SIM_MODEL: 1b (300/1200/4800) or 2 (also 9600)
+};
+
+// Reads the settings from the environment; false with a message when a value
+// is not understood.
+bool ReadPlatformSettings(PlatformSettings& settings, std::string& error);
+// The lines that document them, for --help.
+const char* PlatformSettingsHelp();
+
+}  // namespace pc
