@@ -94,6 +94,17 @@ TEST(TextUtils, GrowingEditsStopAt255) {
             std::string(250, 'a') + "OOOOO");
 }
 
+TEST(TextUtils, TrimMovesLongTextsDown) {
+  // The kept bytes overlap the ones they replace.
+  const std::string text = "   caf\x82 cr\x88me and a longer tail to move over itself   ";
+  ShortString s(text);
+  TrimBlanks(s);
+  EXPECT_EQ(s.str(), text.substr(3, text.size() - 6));
+  ShortString t(std::string(100, ' ') + std::string(150, 'x'));
+  TrimLeadingBlanks(t);
+  EXPECT_EQ(t.str(), std::string(150, 'x'));
+}
+
 TEST(TextUtils, FindCharFrom) {
   EXPECT_EQ(FindCharFrom("a,b,c", 3, ','), 4);
   EXPECT_EQ(FindCharFrom("a,b,c", 1, ','), 2);

@@ -3,6 +3,7 @@
 #include "script/library/text_utils.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -155,7 +156,11 @@ int32_t FindCharFrom(const ShortString& s, int32_t p, uint8_t c) {
 void TrimLeadingBlanks(ShortString& s) {
   int first = 1;
   while (first <= s.Length() && s.At(first) == kBlank) ++first;
-  if (first > 1) s.Assign(s.view().substr(static_cast<size_t>(first - 1)));
+  if (first == 1) return;
+  // The kept bytes move down within the same buffer.
+  const int kept = s.Length() - (first - 1);
+  std::memmove(s.data(), s.data() + (first - 1), static_cast<size_t>(kept));
+  s.Truncate(kept);
 }
 
 void TrimTrailingBlanks(ShortString& s) {
