@@ -2,12 +2,14 @@
 // settings, the virtual PC, then KORVAN from its start to its end.
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/ncurses_terminal.h"
 #include "platform/platform_settings.h"
 #include "shell/messages.h"
 #include "shell/startup.h"
@@ -34,6 +36,8 @@ int PrintLinuxHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Standard output shows the program's CP437 texts in the host's encoding.
+  std::setlocale(LC_CTYPE, "");
   std::vector<ShortString> parameters;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--help")) return PrintLinuxHelp();
@@ -55,7 +59,7 @@ int main(int argc, char** argv) {
   config.clockMode = pc::ClockMode::Host;
   config.monochrome = platform.monochrome;
   config.watchSignals = true;
-  // TODO(platform): the ncurses terminal back-end, once merged; headless until then.
+  config.terminal = pc::MakeNcursesTerminal();
   pc::Machine machine(std::move(config));
   if (platform.memoryBudget != 0) machine.dos.heap.SetBudget(platform.memoryBudget);
   const std::string self = OwnPath();
