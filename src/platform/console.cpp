@@ -16,9 +16,10 @@ void Console::CheckBreak() {
 }
 
 bool Console::KeyPressed() {
-  CheckBreak();
   uint16_t key;
-  return pendingScan_ != 0 || breakHit_ || machine_.KeyWaiting(key);
+  const bool waiting = machine_.KeyWaiting(key);  // a safe point: a break may land here
+  CheckBreak();
+  return pendingScan_ != 0 || breakHit_ || waiting;
 }
 
 uint8_t Console::ReadKey() {

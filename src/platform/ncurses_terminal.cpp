@@ -1,0 +1,323 @@
+// ncursesw back-end: taking the terminal over and giving it back (also from a
+// fatal signal), repainting changed cells only, and decoding keys.
+#include "platform/ncurses_terminal.h"
+
+#include <curses.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/terminal_keys.h"
+
+namespace pc {
+namespace {
+
+constexpr int kNeedColumns = 80;
+constexpr int kNeedRows = 25;
+// Esc followed within this time by a digit is a function key, by a letter Alt.
+constexpr int64_t kEscFollowNs = 400 * 1000 * 1000;
+
+int64_t MonotonicNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// What a fatal signal needs to give the terminal back: only async-signal-safe
+// calls there, so everything is prepared at take-over.
+struct EmergencyRestore {
+  bool armed = false;
+  termios saved{};
+  char sequence[128] = {};
+  size_t length = 0;
+} gEmergency;
+
+void OnFatalSignal(int signal) {
+  if (gEmergency.armed) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &gEmergency.saved);
+    (void)!write(STDOUT_FILENO, gEmergency.sequence, gEmergency.length);
+  }
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+// CGA colour number to curses colour.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// Perceived brightness of the 16 PC colours, for grey levels.
+constexpr int kLuminance[16] = {0, 2, 5, 6, 3, 4, 5, 9, 4, 7, 11, 12, 8, 10, 14, 15};
+
+class NcursesTerminal : public HostTerminal {
+ public:
+  ~NcursesTerminal() override {
+    Release();
+    if (screen_) delscreen(screen_);
+  }
+
+  bool TakeOver(std::string& error) override {
+    if (taken_) return true;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+      error = "korvan: the full screen needs a terminal; standard input and output are not one.";
+      return false;
+    }
+    if (!FitsOrResize(error)) return false;
+    if (!screen_) {
+      std::setlocale(LC_ALL, "");
+      tcgetattr(STDIN_FILENO, &gEmergency.saved);
+      screen_ = newterm(nullptr, stdout, stdin);
+      if (!screen_) {
+        error = std::string("korvan: cannot use the terminal type '") + (getenv("TERM") ? getenv("TERM") : "") + "'.";
+        return false;
+      }
+      set_term(screen_);
+      raw();
+      noecho();
+      nonl();
+      keypad(stdscr, TRUE);
+      nodelay(stdscr, TRUE);
+      meta(stdscr, TRUE);
+      set_escdelay(25);
+      SetUpColours();
+      PrepareEmergencyRestore();
+    } else {
+      reset_prog_mode();
+      refresh();
+    }
+    utf8_ = HostUsesUtf8();
+    for (int s : kFatalSignals) signal(s, OnFatalSignal);
+    gEmergency.armed = true;
+    taken_ = true;
+    shown_.assign(kNeedColumns * kNeedRows, 0xFFFFFFFF);
+    clearok(curscr, TRUE);
+    return true;
+  }
+
+  bool IsTakenOver() const override { return taken_; }
+
+  void Present(const ScreenPicture& p) override {
+    if (!taken_) return;
+    int rows, cols;
+    getmaxyx(stdscr, rows, cols);
+    if (rows < kNeedRows || cols < kNeedColumns) {
+      ShowTooSmall(rows, cols);
+      return;
+    }
+    if (tooSmallShown_) {
+      tooSmallShown_ = false;
+      erase();
+      shown_.assign(shown_.size(), 0xFFFFFFFF);
+    }
+    const uint32_t mono = p.monochrome ? 0x10000 : 0;
+    for (int i = 0; i < kNeedColumns * kNeedRows; ++i) {
+      const uint32_t cell = p.cells[i] | mono;
+      if (shown_[i] == cell) continue;
+      shown_[i] = cell;
+      DrawCell(i / kNeedColumns, i % kNeedColumns, static_cast<uint8_t>(p.cells[i]),
+               static_cast<uint8_t>(p.cells[i] >> 8), p.monochrome);
+    }
+    if (p.cursorVisible && p.cursorRow < kNeedRows && p.cursorColumn < kNeedColumns) {
+      curs_set(1);
+      move(p.cursorRow, p.cursorColumn);
+    } else {
+      curs_set(0);
+    }
+    refresh();
+  }
+
+  void Release() override {
+    if (!taken_) return;
+    taken_ = false;
+    gEmergency.armed = false;
+    for (int s : kFatalSignals) signal(s, SIG_DFL);
+    curs_set(1);
+    endwin();
+    fflush(stdout);
+  }
+
+  int InputFd() const override { return STDIN_FILENO; }
+
+  void PumpInput(Keyboard& keyboard) override {
+    if (!taken_) return;
+    wint_t ch;
+    for (;;) {
+      const int r = get_wch(&ch);
+      if (r == ERR) break;
+      if (r == KEY_CODE_YES) {
+        FlushEsc(keyboard);
+        if (ch == KEY_RESIZE) {
+          shown_.assign(shown_.size(), 0xFFFFFFFF);
+          continue;
+        }
+        if (const uint16_t k = BiosKeyForCursesKey(static_cast<int>(ch))) keyboard.Push(k);
+        continue;
+      }
+      Character(keyboard, static_cast<char32_t>(ch));
+    }
+    if (escPending_ && MonotonicNs() >= escDeadline_) FlushEsc(keyboard);
+  }
+
+  int64_t PendingInputDeadlineNs() const override {
+    if (!escPending_) return -1;
+    const int64_t left = escDeadline_ - MonotonicNs();
+    return left > 0 ? left : 0;
+  }
+
+  void Bell() override { beep(); }
+
+  void Resized() override {
+    if (!taken_) return;
+    endwin();
+    refresh();
+    shown_.assign(shown_.size(), 0xFFFFFFFF);
+  }
+
+ private:
+  void Character(Keyboard& keyboard, char32_t c) {
+    if (escPending_) {
+      escPending_ = false;
+      if (const uint16_t k = BiosKeyForEscFollowedBy(c)) {
+        keyboard.Push(k);
+        return;
+      }
+      keyboard.Push(BiosKeyForCharacter(27));
+      if (c == 27) return;  // Esc Esc is one Esc
+    }
+    if (c == 27) {
+      escPending_ = true;
+      escDeadline_ = MonotonicNs() + kEscFollowNs;
+      return;
+    }
+    if (c == kCtrlC) {
+      keyboard.SignalBreak();
+      return;
+    }
+    if (const uint16_t k = BiosKeyForCharacter(c)) keyboard.Push(k);
+  }
+
+  void FlushEsc(Keyboard& keyboard) {
+    if (!escPending_) return;
+    escPending_ = false;
+    keyboard.Push(BiosKeyForCharacter(27));
+  }
+
+  // The screen needs 80x25 while xterm and tmux open at 80x24: ask the
+  // terminal to grow (xterm's window operation), then check again.
+  bool FitsOrResize(std::string& error) {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return true;  // size unknown: try
+    if (ws.ws_col >= kNeedColumns && ws.ws_row >= kNeedRows) return true;
+    const char request[] = "\033[8;25;80t";
+    (void)!write(STDOUT_FILENO, request, sizeof request - 1);
+    for (int i = 0; i < 30; ++i) {
+      usleep(10 * 1000);
+      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col >= kNeedColumns && ws.ws_row >= kNeedRows)
+        return true;
+    }
+    error = "korvan: the terminal is " + std::to_string(ws.ws_col) + "x" + std::to_string(ws.ws_row) +
+            "; KORVAN needs at least 80 columns and 25 rows. Enlarge the window (in tmux: "
+            "resize-window -x 80 -y 25) and start it again.";
+    return false;
+  }
+
+  void SetUpColours() {
+    colour_ = has_colors() && !(getenv("NO_COLOR") && *getenv("NO_COLOR"));
+    if (!colour_) return;
+    start_color();
+    sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 257;
+    const int fgCount = sixteen_ ? 16 : 8;
+    for (int bg = 0; bg < 8; ++bg)
+      for (int fg = 0; fg < fgCount; ++fg) {
+        const short f = static_cast<short>(kCursesColour[fg & 7] + (fg & 8));
+        init_pair(static_cast<short>(1 + fg + bg * fgCount), f, kCursesColour[bg]);
+      }
+  }
+
+  void PrepareEmergencyRestore() {
+    std::string seq;
+    for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
+      const char* s = tigetstr(const_cast<char*>(cap));
+      if (s && s != reinterpret_cast<char*>(-1)) seq += s;
+    }
+    seq += "\r\n";
+    gEmergency.length = std::min(seq.size(), sizeof gEmergency.sequence);
+    std::memcpy(gEmergency.sequence, seq.data(), gEmergency.length);
+  }
+
+  void DrawCell(int row, int col, uint8_t ch, uint8_t attr, bool mono) {
+    attr_t a = A_NORMAL;
+    short pair = 0;
+    bool hidden = false;
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x07;
+    if (mono) {
+      // The monochrome adapter: underline, bright, reverse, invisible.
+      if ((attr & 0x77) == 0x70) a |= A_REVERSE;
+      else if ((attr & 0x77) == 0) hidden = true;
+      else if ((attr & 0x07) == 0x01) a |= A_UNDERLINE;
+      if (attr & 0x08) a |= A_BOLD;
+    } else if (colour_) {
+      const int fgCount = sixteen_ ? 16 : 8;
+      pair = static_cast<short>(1 + (sixteen_ ? fg : (fg & 7)) + bg * fgCount);
+      if (!sixteen_ && (fg & 8)) a |= A_BOLD;
+    } else {
+      // Grey levels: the brighter of the two colours carries the text.
+      const int lf = kLuminance[fg], lb = kLuminance[bg];
+      if (lb > lf) a |= A_REVERSE;
+      const int text = lb > lf ? lb : lf;
+      if (text >= 11) a |= A_BOLD;
+      else if (text <= 5) a |= A_DIM;
+      if (fg == bg) hidden = true;
+    }
+    const uint8_t shown = hidden ? ' ' : ch;
+    wchar_t wc[2] = {0, 0};
+    if (utf8_) {
+      wc[0] = shown == 0 ? L' ' : static_cast<wchar_t>(kCp437Glyphs[shown]);
+    } else {
+      const std::string ascii = Cp437ToHost(std::string(1, static_cast<char>(shown < 32 || shown == 127 ? ' ' : shown)));
+      wc[0] = static_cast<unsigned char>(ascii.empty() ? ' ' : ascii[0]);
+    }
+    cchar_t cc;
+    setcchar(&cc, wc, a, pair, nullptr);
+    mvadd_wch(row, col, &cc);
+  }
+
+  void ShowTooSmall(int rows, int cols) {
+    if (!tooSmallShown_) {
+      tooSmallShown_ = true;
+      erase();
+      curs_set(0);
+      mvprintw(0, 0, "KORVAN needs 80x25; this terminal is %dx%d. Enlarge it.", cols, rows);
+      refresh();
+    }
+  }
+
+  SCREEN* screen_ = nullptr;
+  bool taken_ = false;
+  bool colour_ = false;
+  bool sixteen_ = false;
+  bool utf8_ = true;
+  bool tooSmallShown_ = false;
+  bool escPending_ = false;
+  int64_t escDeadline_ = 0;
+  std::vector<uint32_t> shown_;
+};
+
+}  // namespace
+
+std::unique_ptr<HostTerminal> MakeNcursesTerminal() { return std::make_unique<NcursesTerminal>(); }
+
+}  // namespace pc

@@ -1,0 +1,32 @@
+// Conversions between the videotex character sets (G0, G1, G2, DRCS) and
+// code page 437: what a received character stores, and what a PC text sends.
+#pragma once
+
+#include <cstdint>
+
+#include "common/short_string.h"
+
+namespace korvan {
+
+constexpr uint8_t kSs2 = 0x19;
+
+// The character stored in a cell for a received (or G2, or composed)
+// character written with `attributes`.
+uint8_t MapCharForSet(uint8_t character, uint16_t attributes);
+
+// Accent codes after SS2: 0x41 grave, 0x42 acute, 0x43 circumflex,
+// 0x48 diaeresis, 0x4B cedilla. Letters without a code page 437 form come back bare.
+uint8_t ComposeAccent(uint8_t accent, uint8_t letter);
+
+// The code page 437 character for the G2 code after SS2 (0x20-0x7F); 0x5F
+// for codes without one.
+uint8_t G2Char(uint8_t code);
+
+// The videotex bytes that make the Minitel show a PC text. A text that would
+// expand beyond 255 bytes stops after the last input character whose whole
+// sequence fits, so no accent is cut from its letter; `consumed` (when given)
+// receives the number of input bytes converted, so a caller can send the
+// rest in another pass.
+ShortString PcToVideotex(const ShortString& text, uint8_t* consumed = nullptr);
+
+}  // namespace korvan

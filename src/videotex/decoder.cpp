@@ -1,0 +1,198 @@
+// Byte entry of the decoder, the C0 control codes, cursor movements and the
+// status row.
+#include "videotex/decoder.h"
+
+#include "videotex/decoder_internal.h"
+#include "videotex/painter.h"
+
+namespace korvan {
+
+namespace {
+
+constexpr uint8_t kLastRow = kPageRows - 1;
+constexpr uint8_t kLastColumn = kPageColumns - 1;
+
+// Row 0 of the page wrapped or scrolled back into the page.
+void RowAboveTop(VideotexTerminal& t) {
+  if (t.pageMode) {
+    t.cursorRow = kLastRow;
+  } else {
+    t.cursorRow = 1;
+    ScrollDownOnce(t);
+  }
+}
+
+// Row 25 wrapped or scrolled back into the page.
+void RowBelowBottom(VideotexTerminal& t) {
+  if (t.pageMode) {
+    t.cursorRow = 1;
+  } else {
+    t.cursorRow = kLastRow;
+    ScrollUpOnce(t);
+  }
+}
+
+}  // namespace
+
+void ScrollUpOnce(VideotexTerminal& t) { DeleteRow(t, 1); }
+void ScrollDownOnce(VideotexTerminal& t) { InsertRow(t, 1); }
+
+void PaintMark(VideotexTerminal& t) {
+  if (PagePainter* p = ActivePainter(t)) p->PaintConnectionMark(t);
+}
+
+void CursorLeft(VideotexTerminal& t) {
+  if (t.cursorColumn > 0) {
+    --t.cursorColumn;
+    return;
+  }
+  if (t.cursorRow == 0) return;
+  t.cursorColumn = kLastColumn;
+  if (--t.cursorRow == 0) RowAboveTop(t);
+}
+
+void CursorRight(VideotexTerminal& t) {
+  if (t.cursorColumn < kLastColumn) {
+    ++t.cursorColumn;
+    return;
+  }
+  if (t.cursorRow == 0) return;  // the status row keeps the cursor at its end
+  t.cursorColumn = 0;
+  if (++t.cursorRow > kLastRow) RowBelowBottom(t);
+}
+
+void CursorDown(VideotexTerminal& t) {
+  if (t.cursorRow == 0) {
+    LeaveStatusRow(t);
+    return;
+  }
+  if (++t.cursorRow > kLastRow) RowBelowBottom(t);
+}
+
+void CursorUp(VideotexTerminal& t) {
+  if (t.cursorRow == 0) return;
+  if (--t.cursorRow == 0) RowAboveTop(t);
+}
+
+void EnterStatusRow(VideotexTerminal& t) {
+  t.saved = SavedCursorState{t.cursorColumn, t.cursorRow, t.g0Standard,
+                             t.g1Standard, t.attributes,  t.pending};
+  t.statusSaved = true;
+  t.g0Standard = true;
+  t.g1Standard = true;
+}
+
+void LeaveStatusRow(VideotexTerminal& t) {
+  if (t.statusSaved) {
+    t.cursorColumn = t.saved.cursorColumn;
+    t.cursorRow = t.saved.cursorRow;
+    t.g0Standard = t.saved.g0Standard;
+    t.g1Standard = t.saved.g1Standard;
+    t.attributes = t.saved.attributes;
+    t.pending = t.saved.pending;
+    t.statusSaved = false;
+  } else {
+    t.cursorColumn = 0;
+    t.cursorRow = 1;
+    t.g0Standard = true;
+    t.g1Standard = true;
+    t.attributes = kDefaultAttributes;
+    t.pending = 0;
+  }
+  PaintMark(t);
+}
+
+void Home(VideotexTerminal& t) {
+  t.cursorColumn = 0;
+  t.cursorRow = 1;
+  t.attributes = kDefaultAttributes;
+  t.pending = 0;
+  t.statusSaved = false;
+  PaintMark(t);
+}
+
+uint8_t ExecControl(VideotexTerminal& t, uint8_t code) {
+  switch (code) {
+    case 0x05: return event::kEnquiry;
+    case 0x08: CursorLeft(t); break;
+    case 0x09: CursorRight(t); break;
+    case 0x0A: CursorDown(t); break;
+    case 0x0B: CursorUp(t); break;
+    case 0x0C:
+      ClearRows(t, 1, kLastRow);
+      Home(t);
+      break;
+    case 0x0D: t.cursorColumn = 0; break;
+    case 0x0E:  // SO: mosaic mode
+      t.attributes &= static_cast<uint16_t>(~(attr::kSize | attr::kInverse | attr::kLining));
+      t.attributes |= attr::kMosaic;
+      t.pending &= static_cast<uint16_t>(~attr::kLining);
+      break;
+    case 0x0F:  // SI: text mode
+      if (t.underlineQuirk || (t.attributes & attr::kMosaic))
+        t.pending &= static_cast<uint16_t>(~attr::kLining);
+      t.attributes &= static_cast<uint16_t>(
+          ~(attr::kSize | attr::kInverse | attr::kLining | attr::kMosaic));
+      break;
+    case 0x11: return event::kDc1;
+    case 0x12: t.state = DecoderState::Repetition; break;
+    case 0x13: t.state = DecoderState::Sep; break;
+    case 0x14: return event::kDc4;
+    case 0x16:
+    case 0x19:
+      if ((t.attributes & attr::kMosaic) == 0) t.state = DecoderState::Ss2;
+      break;
+    case 0x18: ClearToEndOfRow(t); break;
+    case 0x1A: PutChar(t, 0x7F, true); break;
+    case 0x1B: t.state = DecoderState::Escape; break;
+    case 0x1D: t.state = DecoderState::SkipOne; break;
+    case 0x1E: Home(t); break;
+    case 0x1F:
+      t.state = DecoderState::Positioning;
+      t.seqCount = 0;
+      break;
+    default: break;
+  }
+  return event::kNone;
+}
+
+uint8_t FeedByte(VideotexTerminal& t, uint8_t byte) {
+  byte &= 0x7F;
+  if (byte == 0) return event::kNone;
+  const DecoderState state = t.state;
+  if (byte < 0x20 && state != DecoderState::Transparency && state != DecoderState::DrcsData) {
+    t.state = DecoderState::Ground;
+    return ExecControl(t, byte);
+  }
+  switch (state) {
+    case DecoderState::Ground:
+      PutChar(t, byte, false);
+      return event::kNone;
+    case DecoderState::Repetition:
+      t.state = DecoderState::Ground;
+      if (byte >= 0x40) RepeatLast(t, static_cast<uint8_t>(byte - 0x40));
+      return event::kNone;
+    case DecoderState::Sep: return HandleSep(t, byte);
+    case DecoderState::Ss2: return HandleSs2(t, byte);
+    case DecoderState::Accent: return HandleAccent(t, byte);
+    case DecoderState::SkipOne:
+    case DecoderState::SkipOneAfterEsc:
+      t.state = DecoderState::Ground;
+      return event::kNone;
+    case DecoderState::Positioning: return HandlePositioning(t, byte);
+    case DecoderState::Escape: return HandleEscape(t, byte);
+    case DecoderState::Pro1: return HandlePro1(t, byte);
+    case DecoderState::Pro2: return HandlePro2(t, byte);
+    case DecoderState::Pro3: return HandlePro3(t, byte);
+    case DecoderState::Csi: return HandleCsi(t, byte);
+    case DecoderState::EscIntermediate: return HandleEscIntermediate(t, byte);
+    case DecoderState::Transparency: return HandleTransparency(t, byte);
+    case DecoderState::DrcsHeader: return HandleDrcsHeader(t, byte);
+    case DecoderState::DrcsData: return HandleDrcsData(t, byte);
+  }
+  // A state byte out of range (a record damaged from outside) recovers.
+  t.state = DecoderState::Ground;
+  return event::kNone;
+}
+
+}  // namespace korvan

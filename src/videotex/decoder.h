@@ -1,0 +1,33 @@
+// The videotex decoder: feeds received bytes, one at a time, into the page.
+#pragma once
+
+#include <cstdint>
+
+#include "videotex/page_model.h"
+
+namespace korvan {
+
+// Event codes FeedByte reports (0 = no event).
+namespace event {
+constexpr uint8_t kNone = 0;
+constexpr uint8_t kSepStatus = 0x01;       // SEP 0x56: the shell may ask the Minitel's status
+constexpr uint8_t kSepReset = 0x02;
+constexpr uint8_t kScrollMode = 0x20;
+constexpr uint8_t kPageMode = 0x21;
+constexpr uint8_t kDc1 = 0x25;
+constexpr uint8_t kDc4 = 0x26;
+constexpr uint8_t kEsc61 = 0x2C;
+constexpr uint8_t kEnquiry = 0x2F;
+constexpr uint8_t kStatusReport = 0x34;    // PRO2 0x73: the page mode was set from it
+}  // namespace event
+
+// The opening sequence of a session: status row spaced out, page blanked, home.
+constexpr uint8_t kOpeningSequence[] = {0x1F, 0x40, 0x41, 0x18, 0x0C};
+
+// Processes one received byte; never fails. Returns the event code.
+uint8_t FeedByte(VideotexTerminal& t, uint8_t byte);
+
+// Executes a C0 control code (0x01-0x1F) in ground state.
+uint8_t ExecControl(VideotexTerminal& t, uint8_t code);
+
+}  // namespace korvan

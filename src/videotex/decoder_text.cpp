@@ -1,0 +1,149 @@
+// Writing characters: PutChar with insert mode and cursor advance, repetition,
+// clearing to the end of the row, SS2 and accents.
+#include "videotex/charsets.h"
+#include "videotex/decoder.h"
+#include "videotex/decoder_internal.h"
+#include "videotex/painter.h"
+
+namespace korvan {
+
+namespace {
+
+// Adds the DRCS bit when the set the character comes from is replaced.
+uint16_t WithActiveSet(const VideotexTerminal& t, uint16_t attributes) {
+  const bool replaced = (attributes & attr::kMosaic) ? !t.g1Standard : !t.g0Standard;
+  return replaced ? static_cast<uint16_t>(attributes | attr::kDrcs) : attributes;
+}
+
+void MakeRoom(VideotexTerminal& t, uint16_t attributes) {
+  const uint8_t column = t.cursorColumn;
+  const uint8_t row = t.cursorRow;
+  if (row == 0) return;
+  const uint8_t width =
+      ((attributes & attr::kDoubleWidth) && column < kPageColumns - 1) ? 2 : 1;
+  if ((attributes & attr::kDoubleHeight) && row > 1 && !t.insertionQuirk)
+    InsertChars(t, column, static_cast<uint8_t>(row - 1), width);
+  InsertChars(t, column, row, width);
+}
+
+// Keeps a size cancelled on rows 0-1 cancelled for the characters that follow.
+void StoreAfterWrite(VideotexTerminal& t, uint16_t resolved, uint16_t pending) {
+  t.attributes = static_cast<uint16_t>((t.attributes & ~attr::kSize) | (resolved & attr::kSize));
+  t.pending = pending;
+}
+
+}  // namespace
+
+void AdvanceCursor(VideotexTerminal& t, uint16_t attributes) {
+  int column = t.cursorColumn + ((attributes & attr::kDoubleWidth) ? 2 : 1);
+  if (column < kPageColumns) {
+    t.cursorColumn = static_cast<uint8_t>(column);
+    return;
+  }
+  if (t.cursorRow == 0) {
+    t.cursorColumn = kPageColumns - 1;
+    return;
+  }
+  t.cursorColumn = 0;
+  const int step = (attributes & attr::kDoubleHeight) ? 2 : 1;
+  const int row = t.cursorRow + step;
+  if (row < kPageRows) {
+    t.cursorRow = static_cast<uint8_t>(row);
+    return;
+  }
+  if (t.pageMode) {
+    t.cursorRow = static_cast<uint8_t>(step);  // row 2 under double height, else row 1
+    return;
+  }
+  ScrollUpOnce(t);
+  if (row > kPageRows) ScrollUpOnce(t);
+  t.cursorRow = kPageRows - 1;
+}
+
+void PutChar(VideotexTerminal& t, uint8_t character, bool g2) {
+  PageBuffer& page = *t.page;
+  const uint8_t column = t.cursorColumn;
+  const uint8_t row = t.cursorRow;
+  const uint16_t left = LeftWord(page, column, row);
+  uint16_t attributes = g2 ? t.attributes : WithActiveSet(t, t.attributes);
+  t.lastCharacter = character;
+  t.lastWasG2 = g2;
+  const uint8_t stored = MapCharForSet(character, attributes);
+  uint16_t pending = t.pending;
+  ResolveSerialAttributes(row, stored, attributes, pending, left, true);
+  if (t.insertMode) MakeRoom(t, attributes);
+  PutSizedChar(page, column, row, stored, attributes);
+  if (PagePainter* p = ActivePainter(t)) p->PaintChar(t, column, row, stored, attributes);
+  AdvanceCursor(t, attributes);
+  StoreAfterWrite(t, attributes, pending);
+}
+
+void RepeatLast(VideotexTerminal& t, uint8_t count) {
+  if (t.lastCharacter == 0) return;
+  PageBuffer& page = *t.page;
+  uint16_t attributes = t.lastWasG2 ? t.attributes : WithActiveSet(t, t.attributes);
+  // The repeated character follows the current mode, not the one it came in.
+  const uint8_t stored = MapCharForSet(t.lastCharacter, attributes);
+  uint16_t pending = t.pending;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t column = t.cursorColumn;
+    const uint8_t row = t.cursorRow;
+    ResolveSerialAttributes(row, stored, attributes, pending, LeftWord(page, column, row), false);
+    if (t.insertMode) MakeRoom(t, attributes);
+    if (i + 1 < count)
+      PutSizedCharPlain(page, column, row, stored, attributes);
+    else
+      PutSizedChar(page, column, row, stored, attributes);
+    if (PagePainter* p = ActivePainter(t)) p->PaintChar(t, column, row, stored, attributes);
+    AdvanceCursor(t, attributes);
+  }
+  StoreAfterWrite(t, attributes, pending);
+}
+
+void ClearToEndOfRow(VideotexTerminal& t) {
+  PageBuffer& page = *t.page;
+  const uint8_t column = t.cursorColumn;
+  const uint8_t row = t.cursorRow;
+  uint16_t attributes = WithActiveSet(t, t.attributes);
+  uint16_t pending = t.pending;
+  ResolveSerialAttributes(row, 0x20, attributes, pending, LeftWord(page, column, row), false);
+  const bool wide = attributes & attr::kDoubleWidth;
+  for (int c = column; c < kPageColumns;) {
+    PutSizedCharPlain(page, static_cast<uint8_t>(c), row, 0x20, attributes);
+    c += (wide && c < kPageColumns - 1) ? 2 : 1;
+  }
+  if (PagePainter* p = ActivePainter(t)) {
+    p->PaintCells(t, row, column, kPageColumns - 1);
+    if ((attributes & attr::kDoubleHeight) && row > 1)
+      p->PaintCells(t, static_cast<uint8_t>(row - 1), column, kPageColumns - 1);
+  }
+  StoreAfterWrite(t, attributes, pending);
+}
+
+uint8_t HandleSs2(VideotexTerminal& t, uint8_t byte) {
+  t.state = DecoderState::Ground;
+  switch (byte) {
+    case 0x41: case 0x42: case 0x43: case 0x48: case 0x4B:  // accents wait for a letter
+      t.seqA = byte;
+      t.state = DecoderState::Accent;
+      break;
+    case 0x44: case 0x45: case 0x46: case 0x47: case 0x4A:
+    case 0x4D: case 0x4E: case 0x4F:  // diacritics without a PC form
+      break;
+    default:
+      PutChar(t, G2Char(byte), true);
+      break;
+  }
+  return event::kNone;
+}
+
+uint8_t HandleAccent(VideotexTerminal& t, uint8_t byte) {
+  t.state = DecoderState::Ground;
+  if (t.g0Standard)
+    PutChar(t, ComposeAccent(static_cast<uint8_t>(t.seqA), byte), false);
+  else
+    PutChar(t, byte, false);
+  return event::kNone;
+}
+
+}  // namespace korvan

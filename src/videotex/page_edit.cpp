@@ -1,0 +1,76 @@
+// Clearing, inserting and deleting cells and rows of the page.
+#include <cstring>
+
+#include "videotex/page_model.h"
+#include "videotex/painter.h"
+
+namespace korvan {
+
+void ClearCells(VideotexTerminal& t, uint8_t row, uint8_t fromColumn, uint8_t toColumn) {
+  if (row >= kPageRows || fromColumn >= kPageColumns) return;
+  if (toColumn >= kPageColumns) toColumn = kPageColumns - 1;
+  PageBuffer& page = *t.page;
+  for (int c = fromColumn + 1; c <= toColumn; ++c) page.cells[row][c] = BlankCell;
+  // The first cell goes through propagation so the blank's serial attributes
+  // reach the cells right of a lone cleared cell.
+  PutCellPropagate(page, fromColumn, row, BlankCell.character, BlankCell.attributes);
+  if (PagePainter* p = ActivePainter(t)) p->PaintEmpty(t, row, fromColumn, toColumn);
+}
+
+void ClearRows(VideotexTerminal& t, uint8_t fromRow, uint8_t toRow) {
+  if (toRow >= kPageRows) toRow = kPageRows - 1;
+  for (int r = fromRow; r <= toRow; ++r) ClearCells(t, static_cast<uint8_t>(r), 0, kPageColumns - 1);
+}
+
+void DeleteRow(VideotexTerminal& t, uint8_t row) {
+  if (row < 1 || row > 23) return;
+  PageBuffer& page = *t.page;
+  std::memmove(page.cells[row], page.cells[row + 1],
+               sizeof(page.cells[0]) * static_cast<size_t>(24 - row));
+  for (auto& cell : page.cells[24]) cell = BlankCell;
+  if (PagePainter* p = ActivePainter(t)) p->ScrollPageArea(t, ScrollDirection::Up, row);
+}
+
+void InsertRow(VideotexTerminal& t, uint8_t row) {
+  if (row < 1 || row > 23) return;
+  PageBuffer& page = *t.page;
+  std::memmove(page.cells[row + 1], page.cells[row],
+               sizeof(page.cells[0]) * static_cast<size_t>(24 - row));
+  for (auto& cell : page.cells[row]) cell = BlankCell;
+  if (PagePainter* p = ActivePainter(t)) p->ScrollPageArea(t, ScrollDirection::Down, row);
+}
+
+void InsertChars(VideotexTerminal& t, uint8_t column, uint8_t row, uint8_t count) {
+  if (row >= kPageRows || column >= kPageColumns || count == 0) return;
+  int n = count;
+  if (column + n < kPageColumns) {
+    PageCell* cells = t.page->cells[row];
+    std::memmove(&cells[column + n], &cells[column],
+                 sizeof(PageCell) * static_cast<size_t>(kPageColumns - n - column));
+    if (PagePainter* p = ActivePainter(t))
+      p->PaintCells(t, row, static_cast<uint8_t>(column + n), kPageColumns - 1);
+  } else {
+    n = kPageColumns - column;
+  }
+  ClearCells(t, row, column, static_cast<uint8_t>(column + n - 1));
+}
+
+void DeleteChars(VideotexTerminal& t, uint8_t column, uint8_t row, uint8_t count) {
+  if (row >= kPageRows || column >= kPageColumns || count == 0) return;
+  int firstBlank = column;
+  if (column + count < kPageColumns) {
+    PageBuffer& page = *t.page;
+    // Cell by cell with propagation: a copy may change the serial attributes
+    // of cells that are still to be copied, as on the terminal.
+    for (int i = column + count; i < kPageColumns; ++i) {
+      const PageCell cell = page.cells[row][i];
+      PutCellPropagate(page, static_cast<uint8_t>(i - count), row, cell.character, cell.attributes);
+    }
+    if (PagePainter* p = ActivePainter(t))
+      p->PaintCells(t, row, column, static_cast<uint8_t>(kPageColumns - 1 - count));
+    firstBlank = kPageColumns - count;
+  }
+  ClearCells(t, row, static_cast<uint8_t>(firstBlank), kPageColumns - 1);
+}
+
+}  // namespace korvan

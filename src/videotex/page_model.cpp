@@ -1,0 +1,111 @@
+// Page and terminal initialisation, serial attributes and the writing of
+// (sized) characters into the page.
+#include "videotex/page_model.h"
+
+#include <cstring>
+
+namespace korvan {
+
+void InitPageBuffer(PageBuffer* page) {
+  if (page == nullptr) return;
+  for (auto& row : page->cells)
+    for (auto& cell : row) cell = BlankCell;
+}
+
+void InitDrcsBuffer(DrcsStore* drcs) {
+  if (drcs == nullptr) return;
+  std::memset(drcs, 0, sizeof(*drcs));
+}
+
+void InitTerminal(VideotexTerminal& t, PageBuffer* page, DrcsStore* drcs) {
+  t = VideotexTerminal{};
+  t.state = DecoderState::Ground;
+  t.insertCharsEnabled = true;
+  t.pageMode = true;
+  t.cursorColumn = 0;
+  t.cursorRow = 1;
+  t.g0Standard = true;
+  t.g1Standard = true;
+  t.attributes = kDefaultAttributes;
+  t.page = page;
+  t.drcs = drcs;
+}
+
+void ResolveSerialAttributes(uint8_t row, uint8_t character, uint16_t& attributes,
+                             uint16_t& pending, uint16_t leftWord, bool delimit) {
+  if ((attributes & attr::kMosaic) == 0) {
+    if (delimit && character == 0x20 && pending != 0) {
+      attributes |= attr::kDelimiter;
+      pending = 0;
+    } else {
+      attributes &= static_cast<uint16_t>(~(attr::kSerialText | attr::kDelimiter));
+      attributes |= leftWord & attr::kSerialText;
+    }
+  } else {
+    if (delimit && character == 0x20 && (pending & attr::kMasked) != 0) {
+      attributes |= attr::kDelimiter;
+      pending = 0;
+    } else {
+      attributes &= static_cast<uint16_t>(~(attr::kMasked | attr::kDelimiter));
+      attributes |= leftWord & attr::kMasked;
+      // A mosaic shows its background and lining at once.
+      pending &= static_cast<uint16_t>(~(attr::kBackground | attr::kLining));
+    }
+  }
+  // The status row and row 1 have no room above for double size.
+  if (row <= 1 && (attributes & attr::kSize) == attr::kSize)
+    attributes &= static_cast<uint16_t>(~attr::kSize);
+}
+
+void PutCellPropagate(PageBuffer& page, uint8_t column, uint8_t row, uint8_t character,
+                      uint16_t attributes) {
+  PageCell* cells = page.cells[row];
+  cells[column].character = character;
+  cells[column].attributes = attributes;
+  if (column + 1 >= kPageColumns) return;
+
+  const uint16_t next = cells[column + 1].attributes;
+  if (next & attr::kMosaic) {
+    if ((next & attr::kMasked) == (attributes & attr::kMasked)) return;
+  } else if ((next & attr::kSerialText) == (attributes & attr::kSerialText)) {
+    return;
+  }
+
+  uint16_t carried = attributes;
+  for (int c = column + 1; c < kPageColumns; ++c) {
+    uint16_t word = cells[c].attributes;
+    if (word & attr::kDelimiter) break;
+    if (word & attr::kMosaic) {
+      carried = static_cast<uint16_t>((carried & ~(attr::kBackground | attr::kLining)) |
+                                      (word & (attr::kBackground | attr::kLining)));
+      word = static_cast<uint16_t>((word & ~attr::kMasked) | (carried & attr::kMasked));
+    } else {
+      word = static_cast<uint16_t>((word & ~attr::kSerialText) | (carried & attr::kSerialText));
+    }
+    cells[c].attributes = word;
+  }
+}
+
+void PutSizedChar(PageBuffer& page, uint8_t column, uint8_t row, uint8_t character,
+                  uint16_t attributes) {
+  const bool wide = (attributes & attr::kDoubleWidth) && column < kPageColumns - 1;
+  if ((attributes & attr::kDoubleHeight) && row > 1) {
+    if (wide) PutCellPropagate(page, column + 1, row - 1, kCompanionChar, attributes);
+    PutCellPropagate(page, column, row - 1, kCompanionChar, attributes);
+  }
+  if (wide) PutCellPropagate(page, column + 1, row, kCompanionChar, attributes);
+  PutCellPropagate(page, column, row, character, attributes);
+}
+
+void PutSizedCharPlain(PageBuffer& page, uint8_t column, uint8_t row, uint8_t character,
+                       uint16_t attributes) {
+  const bool wide = (attributes & attr::kDoubleWidth) && column < kPageColumns - 1;
+  page.cells[row][column] = PageCell{character, attributes};
+  if ((attributes & attr::kDoubleHeight) && row > 1) {
+    page.cells[row - 1][column] = PageCell{kCompanionChar, attributes};
+    if (wide) page.cells[row - 1][column + 1] = PageCell{kCompanionChar, attributes};
+  }
+  if (wide) page.cells[row][column + 1] = PageCell{kCompanionChar, attributes};
+}
+
+}  // namespace korvan

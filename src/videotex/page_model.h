@@ -1,0 +1,149 @@
+// The videotex page: cells and their attribute bits, the DRCS store, the
+// terminal record the decoder works on, and the page operations it uses.
+#pragma once
+
+#include <cstdint>
+
+namespace korvan {
+
+constexpr uint8_t kPageRows = 25;     // row 0 is the Minitel's status row
+constexpr uint8_t kPageColumns = 40;
+
+// Attribute word bits of a cell.
+namespace attr {
+constexpr uint16_t kForeground = 0x0007;
+constexpr uint16_t kBackground = 0x0038;
+constexpr uint16_t kDoubleHeight = 0x0040;
+constexpr uint16_t kDoubleWidth = 0x0080;
+constexpr uint16_t kSize = kDoubleHeight | kDoubleWidth;
+constexpr uint16_t kInverse = 0x0100;
+constexpr uint16_t kSteady = 0x0200;
+constexpr uint16_t kLining = 0x0400;
+constexpr uint16_t kMasked = 0x0800;
+constexpr uint16_t kExcluded = 0x1000;
+constexpr uint16_t kMosaic = 0x2000;
+constexpr uint16_t kDrcs = 0x4000;
+constexpr uint16_t kDelimiter = 0x8000;
+// What a text cell takes from its left neighbour.
+constexpr uint16_t kSerialText = kBackground | kLining | kMasked;
+}  // namespace attr
+
+constexpr uint16_t kDefaultAttributes = 0x0207;  // white on black, steady, text
+constexpr uint8_t kCompanionChar = 0xB0;         // the other cells of a sized character
+
+#pragma pack(push, 1)
+struct PageCell {
+  uint8_t character;    // 0 = empty
+  uint16_t attributes;
+};
+#pragma pack(pop)
+static_assert(sizeof(PageCell) == 3, "a cell is packed into three bytes");
+
+constexpr PageCell BlankCell{0, 0x2207};
+
+struct PageBuffer {
+  PageCell cells[kPageRows][kPageColumns];
+};
+static_assert(sizeof(PageBuffer) == 3000);
+
+constexpr uint8_t kDrcsChars = 94;     // codes 0x21 to 0x7E
+constexpr uint8_t kDrcsCharBytes = 10;  // 80 bits, first bit in the top of byte 0
+struct DrcsStore {
+  uint8_t sets[2][kDrcsChars][kDrcsCharBytes];  // 0 = G'0, 1 = G'1
+};
+static_assert(sizeof(DrcsStore) == 1880);
+
+enum class DecoderState : uint8_t {
+  Ground = 0,
+  Repetition = 1,
+  Sep = 2,
+  Ss2 = 3,
+  Accent = 4,
+  SkipOne = 5,
+  Positioning = 6,
+  Escape = 7,
+  SkipOneAfterEsc = 8,
+  Pro1 = 9,
+  Pro2 = 10,
+  Pro3 = 11,
+  Csi = 12,
+  EscIntermediate = 13,
+  Transparency = 14,
+  DrcsHeader = 15,
+  DrcsData = 16,
+};
+constexpr uint8_t kLastDecoderState = 16;
+
+struct SavedCursorState {
+  uint8_t cursorColumn;
+  uint8_t cursorRow;
+  bool g0Standard;
+  bool g1Standard;
+  uint16_t attributes;
+  uint16_t pending;
+};
+
+class PagePainter;
+
+struct VideotexTerminal {
+  DecoderState state;
+  bool display;            // also paint page changes on the PC screen
+  uint8_t originColumn;    // screen position of page column 0, row 0
+  uint8_t originRow;
+  bool insertCharsEnabled;  // option ER
+  bool insertionQuirk;      // option EI
+  bool underlineQuirk;      // option EC
+  uint8_t lastCharacter;    // as received; 0 = none yet
+  bool lastWasG2;
+  bool insertMode;
+  bool pageMode;            // false = scroll mode
+  uint8_t drcsLoadSet;      // 0 = G'0, 1 = G'1
+  uint8_t cursorColumn;
+  uint8_t cursorRow;
+  bool g0Standard;
+  bool g1Standard;
+  uint16_t attributes;      // given to the next character
+  uint16_t pending;         // serial changes waiting for a delimiter
+  bool statusSaved;
+  SavedCursorState saved;
+  PageBuffer* page;
+  DrcsStore* drcs;          // none when DRCS emulation is off
+  // Working fields of multi-byte sequences.
+  uint16_t seqA;
+  uint16_t seqB;
+  uint16_t seqCount;
+  uint8_t params[10];
+  // Where painting goes when display is set; none paints nothing.
+  PagePainter* painter;
+};
+
+void InitPageBuffer(PageBuffer* page);
+void InitDrcsBuffer(DrcsStore* drcs);
+void InitTerminal(VideotexTerminal& t, PageBuffer* page, DrcsStore* drcs);
+
+// Decides the final attribute word of a character about to be written at
+// `row`; `attributes` and `pending` are updated in place.
+void ResolveSerialAttributes(uint8_t row, uint8_t character, uint16_t& attributes,
+                             uint16_t& pending, uint16_t leftWord, bool delimit);
+
+void PutCellPropagate(PageBuffer& page, uint8_t column, uint8_t row, uint8_t character,
+                      uint16_t attributes);
+void PutSizedChar(PageBuffer& page, uint8_t column, uint8_t row, uint8_t character,
+                  uint16_t attributes);
+void PutSizedCharPlain(PageBuffer& page, uint8_t column, uint8_t row, uint8_t character,
+                       uint16_t attributes);
+
+// Page editing; each repaints what it changes when the display flag is set.
+void ClearCells(VideotexTerminal& t, uint8_t row, uint8_t fromColumn, uint8_t toColumn);
+void ClearRows(VideotexTerminal& t, uint8_t fromRow, uint8_t toRow);
+void InsertRow(VideotexTerminal& t, uint8_t row);
+void DeleteRow(VideotexTerminal& t, uint8_t row);
+void InsertChars(VideotexTerminal& t, uint8_t column, uint8_t row, uint8_t count);
+void DeleteChars(VideotexTerminal& t, uint8_t column, uint8_t row, uint8_t count);
+
+// The attribute word of the cell left of (column, row), or the blank's at column 0.
+inline uint16_t LeftWord(const PageBuffer& page, uint8_t column, uint8_t row) {
+  return column == 0 ? BlankCell.attributes : page.cells[row][column - 1].attributes;
+}
+
+}  // namespace korvan

@@ -1,0 +1,32 @@
+// The seam between the page and the PC screen: the page model and the decoder
+// paint through this interface, so they need nothing of the screen themselves.
+#pragma once
+
+#include <cstdint>
+
+#include "videotex/page_model.h"
+
+namespace korvan {
+
+enum class ScrollDirection : uint8_t { Up, Down };
+
+class PagePainter {
+ public:
+  virtual ~PagePainter() = default;
+  // Repaints cells from the page; nothing when from > to.
+  virtual void PaintCells(const VideotexTerminal& t, uint8_t row, uint8_t from, uint8_t to) = 0;
+  virtual void PaintEmpty(const VideotexTerminal& t, uint8_t row, uint8_t from, uint8_t to) = 0;
+  // A character just written, with its double-size companions.
+  virtual void PaintChar(const VideotexTerminal& t, uint8_t column, uint8_t row,
+                         uint8_t character, uint16_t attributes) = 0;
+  virtual void PaintConnectionMark(const VideotexTerminal& t) = 0;
+  virtual void ScrollPageArea(const VideotexTerminal& t, ScrollDirection direction,
+                              uint8_t row) = 0;
+};
+
+// The page operations paint only when the terminal shows its page.
+inline PagePainter* ActivePainter(const VideotexTerminal& t) {
+  return t.display ? t.painter : nullptr;
+}
+
+}  // namespace korvan

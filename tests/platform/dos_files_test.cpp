@@ -1,0 +1,117 @@
+// DOS file services: names, error codes, reading, writing, seeking, cutting.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace pc {
+namespace {
+
+class DosFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/korvan-dos-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    (void)!chdir("/");
+    (void)!system(("rm -rf " + dir_).c_str());
+  }
+  static std::string ReadHost(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string dir_;
+  Machine m;
+  Dos& dos = m.dos;
+};
+
+TEST_F(DosFiles, CreateWriteSeekReadAndCut) {
+  uint16_t h = 0, done = 0;
+  ASSERT_EQ(dos.Create("DATA.BIN", h), 0);
+  EXPECT_GE(h, 3);
+  EXPECT_EQ(dos.Write(h, "abcdef", 6, done), 0);
+  EXPECT_EQ(done, 6);
+  uint32_t pos = 0;
+  EXPECT_EQ(dos.Seek(h, 2, SeekOrigin::Start, pos), 0);
+  EXPECT_EQ(pos, 2u);
+  char buf[8] = {};
+  EXPECT_EQ(dos.Read(h, buf, 8, done), 0);
+  EXPECT_EQ(done, 4);
+  EXPECT_EQ(std::string(buf, 4), "cdef");
+  EXPECT_EQ(dos.Seek(h, 3, SeekOrigin::Start, pos), 0);
+  EXPECT_EQ(dos.Write(h, nullptr, 0, done), 0);  // writing nothing cuts the file here
+  uint32_t size = 0;
+  EXPECT_EQ(dos.FileSize(h, size), 0);
+  EXPECT_EQ(size, 3u);
+  EXPECT_EQ(dos.Close(h), 0);
+  EXPECT_EQ(ReadHost("DATA.BIN"), "abc");
+}
+
+TEST_F(DosFiles, ErrorCodesFollowDos) {
+  uint16_t h = 0, done = 0;
+  EXPECT_EQ(dos.Open("MISSING.TXT", FileAccess::Read, h), dos_error::kFileNotFound);
+  EXPECT_EQ(dos.Open("NODIR\\X.TXT", FileAccess::Read, h), dos_error::kFileNotFound);
+  EXPECT_EQ(dos.Create("NODIR\\X.TXT", h), dos_error::kFileNotFound);
+  mkdir("SUB", 0755);
+  EXPECT_EQ(dos.Open("SUB", FileAccess::Read, h), dos_error::kAccessDenied);
+  EXPECT_EQ(dos.Read(99, nullptr, 1, done), dos_error::kInvalidHandle);
+  EXPECT_EQ(dos.Close(17), dos_error::kInvalidHandle);
+  ASSERT_EQ(dos.Create("RO.TXT", h), 0);
+  dos.Close(h);
+  ASSERT_EQ(dos.Open("RO.TXT", FileAccess::Read, h), 0);
+  EXPECT_EQ(dos.Write(h, "x", 1, done), dos_error::kAccessDenied);
+  dos.Close(h);
+}
+
+TEST_F(DosFiles, NamesTakeBackslashesDriveLettersAndAnyCase) {
+  mkdir("Scripts", 0755);
+  std::ofstream("Scripts/Demo.zmk") << "PRINT 1";
+  uint16_t h = 0;
+  EXPECT_EQ(dos.Open("SCRIPTS\\DEMO.ZMK", FileAccess::Read, h), 0);
+  dos.Close(h);
+  EXPECT_EQ(dos.HostPath("c:scripts\\demo.ZMK"), "Scripts/Demo.zmk");
+  // An exact match wins over a case-insensitive one.
+  std::ofstream("Scripts/DEMO.ZMK") << "x";
+  EXPECT_EQ(dos.HostPath("Scripts\\DEMO.ZMK"), "Scripts/DEMO.ZMK");
+}
+
+TEST_F(DosFiles, RenameNeverReplacesAndDeleteReportsMissingFiles) {
+  std::ofstream("A.TXT") << "a";
+  std::ofstream("B.TXT") << "b";
+  EXPECT_EQ(dos.Rename("A.TXT", "B.TXT"), dos_error::kAccessDenied);
+  EXPECT_EQ(dos.Rename("A.TXT", "C.TXT"), 0);
+  EXPECT_EQ(ReadHost("C.TXT"), "a");
+  EXPECT_EQ(dos.Delete("C.TXT"), 0);
+  EXPECT_EQ(dos.Delete("C.TXT"), dos_error::kFileNotFound);
+}
+
+TEST_F(DosFiles, TooManyOpenFiles) {
+  std::ofstream("F.TXT") << "f";
+  uint16_t h = 0;
+  int opened = 0;
+  while (dos.Open("F.TXT", FileAccess::Read, h) == 0) ++opened;
+  EXPECT_EQ(opened, 17);  // 20 handles, 3 taken by the standard ones
+  EXPECT_EQ(dos.Open("F.TXT", FileAccess::Read, h), dos_error::kTooManyOpenFiles);
+}
+
+TEST(DosHeap, RunsOutWithinItsBudgetAndGivesBackWhatIsFreed) {
+  DosHeap heap(1024);
+  void* a = heap.Allocate(500);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(heap.Allocate(600), nullptr);
+  void* b = heap.Allocate(400);
+  ASSERT_NE(b, nullptr);
+  heap.Free(a);
+  EXPECT_NE(heap.Allocate(500), nullptr);
+  heap.Free(nullptr);
+}
+
+}  // namespace
+}  // namespace pc

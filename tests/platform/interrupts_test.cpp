@@ -1,0 +1,110 @@
+// Vectors, the interrupt flag and delivery at safe points.
+#include <gtest/gtest.h>
+
+#include "platform/machine.h"
+
+namespace pc {
+namespace {
+
+struct Recorder {
+  Machine* m = nullptr;
+  int calls = 0;
+  bool flagInside = true;
+  void Handle() {
+    ++calls;
+    flagInside = m->InterruptsEnabled();
+    m->ports.Write(0x20, 0x20);
+  }
+};
+
+TEST(Interrupts, VectorsAreSavedAndPutBackExactly) {
+  Machine m;
+  Recorder r{&m};
+  const InterruptVector before = m.GetVector(0x0C);
+  m.SetVector(0x0C, Bind<&Recorder::Handle>(&r));
+  EXPECT_NE(m.GetVector(0x0C), before);
+  m.SetVector(0x0C, before);
+  EXPECT_EQ(m.GetVector(0x0C), before);
+}
+
+TEST(Interrupts, DeliveredOnlyWithTheFlagSetAndWithInterruptsOffInside) {
+  Machine m;
+  Recorder r{&m};
+  m.SetVector(IrqVector(4), Bind<&Recorder::Handle>(&r));
+  m.Out(0x21, static_cast<uint8_t>(m.In(0x21) & ~0x10));
+  m.Cli();
+  m.pic.Pulse(4);
+  m.SafePoint();
+  EXPECT_EQ(r.calls, 0);
+  m.Sti();  // the end of a cli section is a safe point
+  EXPECT_EQ(r.calls, 1);
+  EXPECT_FALSE(r.flagInside);
+  EXPECT_TRUE(m.InterruptsEnabled());
+}
+
+TEST(Interrupts, CallInterruptRestoresTheCallersFlag) {
+  Machine m;
+  Recorder r{&m};
+  m.Cli();
+  m.CallInterrupt(Bind<&Recorder::Handle>(&r));
+  EXPECT_FALSE(m.InterruptsEnabled());
+  m.Sti();
+  m.CallInterrupt(Bind<&Recorder::Handle>(&r));
+  EXPECT_TRUE(m.InterruptsEnabled());
+  EXPECT_EQ(r.calls, 2);
+}
+
+TEST(Interrupts, WaitForInterruptJumpsToTheNextEventOnAVirtualClock) {
+  Machine m;
+  bool fired = false;
+  m.clock.ScheduleAfter(10 * kNanosPerSecond, [&] { fired = true; });
+  int waits = 0;
+  while (!fired) {
+    m.WaitForInterrupt();
+    ++waits;
+  }
+  // Ten seconds of timer ticks, one wait each: no real time spent.
+  EXPECT_EQ(waits, 183);
+  EXPECT_EQ(m.clock.Now(), 10 * kNanosPerSecond);
+}
+
+TEST(Interrupts, CtrlBreakRaisesInt1B) {
+  Machine m;
+  int breaks = 0;
+  struct Hook {
+    int* n;
+    void Run() { ++*n; }
+  } hook{&breaks};
+  m.SetVector(kIntCtrlBreak, Bind<&Hook::Run>(&hook));
+  m.keyboard.SignalBreak();
+  m.SafePoint();
+  EXPECT_EQ(breaks, 1);
+}
+
+struct ExitOrder {
+  Machine* m;
+  std::vector<int>* order;
+  ExitProcedure previous;
+  int id;
+  void Run() {
+    m->exitProc = previous;  // each exit procedure puts the previous head back
+    order->push_back(id);
+  }
+};
+
+TEST(Interrupts, ExitChainRunsNewestFirstOnce) {
+  std::vector<int> order;
+  {
+    Machine m;
+    ExitOrder a{&m, &order, m.exitProc, 1};
+    m.exitProc = Bind<&ExitOrder::Run>(&a);
+    ExitOrder b{&m, &order, m.exitProc, 2};
+    m.exitProc = Bind<&ExitOrder::Run>(&b);
+    m.Shutdown();
+    m.Shutdown();
+  }
+  EXPECT_EQ(order, (std::vector<int>{2, 1}));
+}
+
+}  // namespace
+}  // namespace pc

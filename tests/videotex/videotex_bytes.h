@@ -1,0 +1,25 @@
+// Names for the control bytes of videotex streams composed in tests; string
+// literals, so that streams read as "ESC "A" "text"".
+#pragma once
+
+#define BS "\x08"
+#define HT "\x09"
+#define LF "\x0a"
+#define VT "\x0b"
+#define FF "\x0c"
+#define CR "\x0d"
+#define SO "\x0e"
+#define SI "\x0f"
+#define REP "\x12"
+#define SEP "\x13"
+#define CAN "\x18"
+#define SS2 "\x19"
+#define SUB "\x1a"
+#define ESC "\x1b"
+#define SS3 "\x1d"
+#define RS "\x1e"
+#define US "\x1f"
+#define CSI "\x1b\x5b"
+#define PRO1 "\x1b\x39"
+#define PRO2 "\x1b\x3a"
+#define PRO3 "\x1b\x3b"
