@@ -72,6 +72,7 @@ void ExitHook(HookState& hooks) {
 }
 
 uint32_t ReadTicks(HookState& hooks) {
+  if (!hooks.machine) return hooks.tickCount;  // no hooks yet: nothing counts
   pc::Machine& machine = *hooks.machine;
   const bool enabled = machine.InterruptsEnabled();
   machine.Cli();
