@@ -42,6 +42,9 @@ uint16_t DosErrorFromErrno(int error, bool writing) {
 
 Dos::Dos(Machine& machine) : machine_(machine), files_(kMaxHandles) {
   for (int h = 0; h < 3; ++h) files_[h] = {h, h == 0 ? FileAccess::Read : FileAccess::Write};
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self);
+  if (n > 0 && n <= ShortString::kCapacity) programPath_ = ShortString(std::string_view(self, static_cast<size_t>(n)));
 }
 
 Dos::~Dos() {

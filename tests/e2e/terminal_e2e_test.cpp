@@ -49,20 +49,21 @@ class TerminalE2e : public ::testing::Test {
 TEST_F(TerminalE2e, KeysArriveAsBiosKeyWordsAndQuittingGivesTheTerminalBack) {
   ProbeRun run(25, dir_);
   ASSERT_TRUE(run.session.WaitFor("PROBE READY é╔═╗")) << run.session.Screen();
-  run.session.SendKeys("F1");
-  ASSERT_TRUE(run.session.WaitFor("KEY 3B00"));
-  run.session.SendKeys("F10");
-  ASSERT_TRUE(run.session.WaitFor("KEY 4400"));
-  run.session.SendKeys("M-x");
-  ASSERT_TRUE(run.session.WaitFor("KEY 2D00"));
-  run.session.SendKeys("BTab");
-  ASSERT_TRUE(run.session.WaitFor("KEY 0F00"));
-  run.session.SendKeys("Escape 1");
-  ASSERT_TRUE(run.session.WaitFor("KEY 3B00"));
-  run.session.SendKeys("Escape");
-  ASSERT_TRUE(run.session.WaitFor("KEY 011B"));  // Esc alone stays Esc
-  run.session.SendKeys("é");
-  ASSERT_TRUE(run.session.WaitFor("KEY 0082"));
+  const struct {
+    const char* keys;
+    const char* word;
+  } typed[] = {
+      {"F1", "3B00"}, {"F10", "4400"}, {"M-x", "2D00"}, {"BTab", "0F00"},
+      {"Escape 1", "3B00"},  // Esc quickly followed by a digit: a function key
+      {"Escape", "011B"},    // Esc alone stays Esc
+      {"é", "0082"},
+  };
+  int n = 0;
+  for (const auto& t : typed) {
+    run.session.SendKeys(t.keys);
+    const std::string expected = "#" + std::to_string(++n) + " KEY " + t.word;
+    ASSERT_TRUE(run.session.WaitFor(expected)) << t.keys << "\n" << run.session.Screen();
+  }
   run.session.SendKeys("q");
   ASSERT_TRUE(run.Ended()) << run.session.Screen();
   EXPECT_EQ(run.Status(), "EXIT=0\n");
@@ -78,7 +79,8 @@ TEST_F(TerminalE2e, SigtermSighupAndACrashGiveTheTerminalBack) {
     if (std::string(how) == "crash")
       run.session.SendKeys("c");
     else
-      e2e::RunCommand(std::string("pkill -") + how + " -f '^" + Probe() + "$'");
+      // Only this run's probe: the child of its pane's shell.
+      e2e::RunCommand(std::string("pkill -") + how + " -P " + run.session.PanePid() + " -f terminal_probe");
     ASSERT_TRUE(run.Ended()) << how << "\n" << run.session.Screen();
     EXPECT_TRUE(run.ModesRestored()) << how;
     EXPECT_NE(run.Status(), "EXIT=0\n") << how;

@@ -28,7 +28,7 @@ int main() {
   for (int row = 1;; ++row) {
     const uint16_t key = m.ReadKey();
     char text[32];
-    std::snprintf(text, sizeof text, "KEY %04X", key);
+    std::snprintf(text, sizeof text, "#%d KEY %04X", row, key);
     Show(m, 1 + (row - 1) % 24, text);
     if ((key & 0xFF) == 'q') break;
     if ((key & 0xFF) == 'c') std::abort();
