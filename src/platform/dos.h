@@ -83,8 +83,8 @@ class Dos {
   DosTime GetTime() const;
   void SetTimeOfDay(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute, uint8_t second);
 
-  // Runs a child program without a shell: the command tail is split into
-  // arguments at blanks. The terminal is handed over and taken back. Returns
+  // Runs a child program without a shell, its name taken literally (no PATH
+  // search): the command tail is split into arguments at blanks. The terminal is handed over and taken back. Returns
   // the DOS error of the start (2 not found, 5 not executable, 8 ...), and the
   // child's exit code when it ran.
   uint16_t Exec(const ShortString& program, const ShortString& commandTail, uint16_t& exitCode);

@@ -115,25 +115,11 @@ DosTime Dos::GetTime() const {
 uint16_t Dos::Exec(const ShortString& program, const ShortString& commandTail, uint16_t& exitCode) {
   machine_.SafePoint();
   exitCode = 0;
+  // The name is taken literally, as DOS does: no search along PATH; a name
+  // without a directory is looked for in the current directory.
   std::string path = HostPath(program.view());
   if (path.empty()) return dos_error::kFileNotFound;
-  if (path.find('/') == std::string::npos) {
-    // A bare name is looked up along PATH, as a Linux user expects.
-    const char* envPath = std::getenv("PATH");
-    std::string list = envPath ? envPath : "";
-    size_t pos = 0;
-    std::string found;
-    while (pos <= list.size() && found.empty()) {
-      size_t end = list.find(':', pos);
-      if (end == std::string::npos) end = list.size();
-      const std::string dir = list.substr(pos, end - pos);
-      const std::string candidate = (dir.empty() ? "." : dir) + "/" + path;
-      if (access(candidate.c_str(), X_OK) == 0) found = candidate;
-      pos = end + 1;
-    }
-    if (found.empty()) return dos_error::kFileNotFound;
-    path = found;
-  }
+  if (path.find('/') == std::string::npos) path = "./" + path;
   struct stat st{};
   if (stat(path.c_str(), &st) != 0) return DosErrorFromErrno(errno);
   if (S_ISDIR(st.st_mode) || access(path.c_str(), X_OK) != 0) return dos_error::kAccessDenied;

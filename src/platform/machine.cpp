@@ -51,6 +51,7 @@ Machine::~Machine() { Shutdown(); }
 void Machine::InstallBiosHandlers() {
   for (InterruptVector& v : vectors_) v = InterruptVector{Iret, nullptr};
   vectors_[kIntTimer] = Bind<&Machine::BiosTimerTick>(this);
+  systemCtrlBreak_ = vectors_[kIntCtrlBreak];
   // An unexpected hardware interrupt is acknowledged and otherwise ignored.
   for (int irq = 1; irq < 16; ++irq) {
     vectors_[IrqVector(irq)] = InterruptVector{[](void* c) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ class Machine {
   // off while it runs, flags restored by its return.
   void CallInterrupt(InterruptVector handler);
   void Int(uint8_t number) { CallInterrupt(vectors_[number]); }
+  // Exchanges the Ctrl-Break vector with the one the system had when the
+  // program started, around a child program, as the run-time's SwapVectors.
+  void SwapVectors() { std::swap(vectors_[kIntCtrlBreak], systemCtrlBreak_); }
 
   // Sleeps until the next host or scheduled event, delivers what results,
   // returns. Every polling loop calls it when a pass found nothing to do.
@@ -124,6 +128,7 @@ class Machine {
 
   std::unique_ptr<HostTerminal> terminal_;
   InterruptVector vectors_[256];
+  InterruptVector systemCtrlBreak_;
   bool interruptsEnabled_ = true;
   bool inSafePoint_ = false;
   bool shutDown_ = false;

@@ -35,8 +35,11 @@ void ExecStatement(ScriptEngine& engine) {
   NextToken(engine, token);
   if (!ReadStrArg(engine, token, tail) || !NextCloseParen(engine) || !NextEndOfLine(engine)) return;
   uint16_t exitCode = 0;
-  // The outcome is only kept, for DOSERROR.
+  // The child gets the system's Ctrl-Break handler back while it runs; the
+  // outcome is only kept, for DOSERROR.
+  engine.machine.SwapVectors();
   engine.lastExecError = engine.RunProgram ? engine.RunProgram(program, tail, exitCode) : 2;
+  engine.machine.SwapVectors();
   engine.lastExecExitCode = exitCode;
 }
 

@@ -56,10 +56,11 @@ TEST(DosProcess, ExecRunsAChildWithoutAShellAndKeepsItsExitCode) {
   uint16_t code = 99;
   EXPECT_EQ(m.dos.Exec("/bin/sh", "-c exit\\ 3", code), 0);  // no shell splitting: one word "exit\ 3"
   EXPECT_NE(code, 99);
-  EXPECT_EQ(m.dos.Exec("true", "", code), 0);
+  EXPECT_EQ(m.dos.Exec("/bin/true", "", code), 0);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(m.dos.Exec("false", "", code), 0);
+  EXPECT_EQ(m.dos.Exec("/bin/false", "", code), 0);
   EXPECT_EQ(code, 1);
+  EXPECT_EQ(m.dos.Exec("true", "", code), dos_error::kFileNotFound);  // no PATH search
   EXPECT_EQ(m.dos.Exec("/no/such/program", "", code), dos_error::kFileNotFound);
   EXPECT_EQ(m.dos.Exec("/tmp", "", code), dos_error::kAccessDenied);
 }

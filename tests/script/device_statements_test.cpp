@@ -126,3 +126,27 @@ TEST(DeviceStatements, ExecSyntax) {
 }
 
 }  // namespace
+
+namespace script {
+namespace {
+
+TEST(DeviceStatements, ExecHandsTheSystemsCtrlBreakHandlerToTheChild) {
+  ScriptRun run;
+  const pc::InterruptVector system = run.machine.GetVector(pc::kIntCtrlBreak);
+  struct Hook {
+    void Run() {}
+  } hook;
+  const pc::InterruptVector ours = pc::Bind<&Hook::Run>(&hook);
+  run.machine.SetVector(pc::kIntCtrlBreak, ours);
+  pc::InterruptVector duringChild;
+  run.engine.RunProgram = [&](const ShortString&, const ShortString&, uint16_t&) -> uint16_t {
+    duringChild = run.machine.GetVector(pc::kIntCtrlBreak);
+    return 0;
+  };
+  run.Run("EXEC('prog', '')\r\n");
+  EXPECT_EQ(duringChild, system);
+  EXPECT_EQ(run.machine.GetVector(pc::kIntCtrlBreak), ours);
+}
+
+}  // namespace
+}  // namespace script
