@@ -1,0 +1,50 @@
+// Socket frames and modem bytes as clock events.
+#include "sim/minitel_pump.h"
+
+namespace sim {
+
+MinitelPump::MinitelPump(pc::Clock& clock, LocalMinitel& minitel, FrameSink sendFrame)
+    : clock_(clock), minitel_(minitel), sendFrame_(std::move(sendFrame)) {}
+
+MinitelPump::~MinitelPump() {
+  clock_.Cancel(frameEvent_);
+  clock_.Cancel(modemEvent_);
+}
+
+void MinitelPump::Kick() {
+  if (frameEvent_ != 0 || !minitel_.HasSocketOutput()) return;
+  frameValue_ = minitel_.TakeSocketByte();
+  frameFormat_ = minitel_.SocketFormat();
+  frameEvent_ = clock_.ScheduleAfter(frameFormat_.CharTimeNs(), [this] { FrameDone(); });
+}
+
+void MinitelPump::FrameDone() {
+  frameEvent_ = 0;
+  sendFrame_(frameValue_, frameFormat_);
+  Kick();
+}
+
+void MinitelPump::FromService(const std::string& bytes) {
+  for (char c : bytes) modem_.push_back(static_cast<uint8_t>(c));
+  if (modemEvent_ == 0 && !modem_.empty())
+    modemEvent_ = clock_.ScheduleAfter(kModemCharTimeNs, [this] { ModemByte(); });
+}
+
+void MinitelPump::ModemByte() {
+  modemEvent_ = 0;
+  if (modem_.empty()) return;
+  minitel_.FromService(modem_.front());
+  modem_.pop_front();
+  Kick();
+  if (!modem_.empty()) modemEvent_ = clock_.ScheduleAfter(kModemCharTimeNs, [this] { ModemByte(); });
+}
+
+void MinitelPump::HearFrame(uint8_t value, const pc::LineFormat& format) {
+  // A byte at another speed or framing is lost or comes out garbled; the
+  // Minitel drops what fails its parity or framing check.
+  for (const pc::HeardFrame& f : pc::HearFrame(value, format, minitel_.SocketFormat()))
+    if (f.errors == 0) minitel_.HearFromSocket(f.value);
+  Kick();
+}
+
+}  // namespace sim

@@ -1,0 +1,221 @@
+// termios, modem-line ioctls and poll() for a host serial device.
+#include "platform/termios_line.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/machine.h"
+
+namespace pc {
+namespace {
+
+constexpr size_t kMaxPending = 65536;
+
+speed_t SpeedConstant(uint32_t bitRate) {
+  struct Entry {
+    uint32_t rate;
+    speed_t constant;
+  };
+  static constexpr Entry kSpeeds[] = {{50, B50},       {75, B75},       {110, B110},     {134, B134},
+                                      {150, B150},     {200, B200},     {300, B300},     {600, B600},
+                                      {1200, B1200},   {1800, B1800},   {2400, B2400},   {4800, B4800},
+                                      {9600, B9600},   {19200, B19200}, {38400, B38400}, {57600, B57600},
+                                      {115200, B115200}};
+  // The nearest standard rate: a non-standard divisor still gives a usable line.
+  const Entry* best = &kSpeeds[0];
+  for (const Entry& e : kSpeeds) {
+    const uint32_t d = e.rate > bitRate ? e.rate - bitRate : bitRate - e.rate;
+    const uint32_t bd = best->rate > bitRate ? best->rate - bitRate : bitRate - best->rate;
+    if (d < bd) best = &e;
+  }
+  return best->constant;
+}
+
+std::string Hint(int error) {
+  if (error == EACCES || error == EPERM) return " (is the user in the dialout group?)";
+  if (error == EBUSY) return " (another program is using it)";
+  return "";
+}
+
+}  // namespace
+
+TermiosLine::TermiosLine(Machine& machine, std::string name, std::string path)
+    : machine_(machine), name_(std::move(name)), path_(std::move(path)) {}
+
+TermiosLine::~TermiosLine() { Close(); }
+
+bool TermiosLine::Open(std::string& error) {
+  fd_ = open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) {
+    const int e = errno;
+    error = name_ + ": cannot open " + path_ + ": " + std::strerror(e) + Hint(e);
+    return false;
+  }
+  if (!isatty(fd_)) {
+    error = name_ + ": " + path_ + " is not a serial device or terminal";
+    close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  // Exclusive: another program cannot open it, nor can we share it.
+  if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    error = name_ + ": " + path_ + " is in use by another program";
+    if (e != EWOULDBLOCK) error += std::string(" (") + std::strerror(e) + ")";
+    close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  ioctl(fd_, TIOCEXCL);
+  if (tcgetattr(fd_, &saved_) != 0) {
+    const int e = errno;
+    error = name_ + ": cannot read the settings of " + path_ + ": " + std::strerror(e);
+    close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  ApplyFormat();
+  tcflush(fd_, TCIFLUSH);  // what came in before we owned the line is not ours
+  machine_.host.Watch(fd_, [this] { OnReadable(); });
+  return true;
+}
+
+void TermiosLine::Close() {
+  machine_.clock.Cancel(deliveryEvent_);
+  deliveryEvent_ = 0;
+  if (fd_ < 0) return;
+  machine_.host.Unwatch(fd_);
+  int bits = TIOCM_DTR | TIOCM_RTS;
+  ioctl(fd_, TIOCMBIC, &bits);
+  tcsetattr(fd_, TCSANOW, &saved_);
+  ioctl(fd_, TIOCNXCL);
+  close(fd_);
+  fd_ = -1;
+}
+
+void TermiosLine::Attach(LineReceiver* receiver) {
+  SerialLine::Attach(receiver);
+  if (receiver_) {
+    format_ = receiver_->Format();
+    ApplyFormat();
+  }
+}
+
+void TermiosLine::FormatChanged(const LineFormat& format) {
+  format_ = format;
+  ApplyFormat();
+}
+
+void TermiosLine::ApplyFormat() {
+  if (fd_ < 0) return;
+  termios t = saved_;
+  cfmakeraw(&t);
+  t.c_cflag &= static_cast<tcflag_t>(~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | CMSPAR));
+  static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+  t.c_cflag |= kSizes[format_.DataBits() - 5] | CLOCAL | CREAD;
+  if (format_.HasParity()) {
+    t.c_cflag |= PARENB;
+    if (!(format_.frame & LcrBits::EvenParity)) t.c_cflag |= PARODD;
+    if (format_.frame & LcrBits::StickParity) t.c_cflag |= CMSPAR;
+    // Errors come marked (0xFF 0x00 char) so the UART can show them.
+    t.c_iflag |= INPCK | PARMRK;
+  }
+  if (format_.frame & LcrBits::TwoStopBits) t.c_cflag |= CSTOPB;
+  t.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF | IXANY | ISTRIP | IGNPAR | IGNBRK | BRKINT));
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  const speed_t s = SpeedConstant(format_.BitRate());
+  cfsetispeed(&t, s);
+  cfsetospeed(&t, s);
+  tcsetattr(fd_, TCSANOW, &t);
+}
+
+void TermiosLine::ModemControl(bool dtr, bool rts) {
+  if (fd_ < 0) return;
+  int on = (dtr ? TIOCM_DTR : 0) | (rts ? TIOCM_RTS : 0);
+  int off = (dtr ? 0 : TIOCM_DTR) | (rts ? 0 : TIOCM_RTS);
+  // A pty has no modem lines: those calls fail, and that is fine.
+  if (on) ioctl(fd_, TIOCMBIS, &on);
+  if (off) ioctl(fd_, TIOCMBIC, &off);
+}
+
+void TermiosLine::Transmit(uint8_t value, const LineFormat&) {
+  if (fd_ < 0) return;
+  const ssize_t n = write(fd_, &value, 1);
+  if (n < 0 && errno != EAGAIN && errno != EINTR) LoseDevice("write", errno);
+}
+
+void TermiosLine::OnReadable() {
+  uint8_t buffer[512];
+  for (;;) {
+    if (fd_ < 0) return;
+    const ssize_t n = read(fd_, buffer, sizeof buffer);
+    if (n == 0) return LoseDevice("read", EIO);  // hung up
+    if (n < 0) {
+      if (errno == EAGAIN || errno == EINTR) break;
+      return LoseDevice("read", errno);
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+      const uint8_t b = buffer[i];
+      uint8_t value = b;
+      uint8_t errors = 0;
+      if (format_.HasParity()) {
+        // PARMRK: 0xFF 0xFF is 0xFF; 0xFF 0x00 c is c with an error; 0xFF 0x00 0x00 a break.
+        if (markState_ == 0 && b == 0xFF) {
+          markState_ = 1;
+          continue;
+        }
+        if (markState_ == 1) {
+          markState_ = b == 0x00 ? 2 : 0;
+          if (b == 0x00) continue;
+        } else if (markState_ == 2) {
+          markState_ = 0;
+          errors = b == 0 ? static_cast<uint8_t>(FrameErrors::Break | FrameErrors::Framing) : FrameErrors::Parity;
+        }
+      }
+      if (pending_.size() < kMaxPending) pending_.emplace_back(value, errors);
+    }
+    if (static_cast<size_t>(n) < sizeof buffer) break;
+  }
+  ScheduleDelivery();
+}
+
+void TermiosLine::ScheduleDelivery() {
+  if (deliveryEvent_ != 0 || pending_.empty()) return;
+  const Nanos now = machine_.clock.Now();
+  if (now >= nextDelivery_) {
+    Deliver();
+    return;
+  }
+  deliveryEvent_ = machine_.clock.ScheduleAt(nextDelivery_, [this] {
+    deliveryEvent_ = 0;
+    Deliver();
+  });
+}
+
+// One character per character time, as the wire brings them.
+void TermiosLine::Deliver() {
+  if (pending_.empty()) return;
+  const auto [value, errors] = pending_.front();
+  pending_.pop_front();
+  nextDelivery_ = machine_.clock.Now() + format_.CharTimeNs();
+  if (receiver_) receiver_->ReceiveJudged(value, errors);
+  ScheduleDelivery();
+}
+
+void TermiosLine::LoseDevice(const char* what, int error) {
+  if (lost_) return;
+  lost_ = true;
+  machine_.ReportAtExit(name_ + ": " + path_ + " was lost (" + what + ": " + std::strerror(error) + ")");
+  machine_.host.Unwatch(fd_);
+  close(fd_);
+  fd_ = -1;
+  pending_.clear();
+}
+
+}  // namespace pc

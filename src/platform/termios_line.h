@@ -1,0 +1,61 @@
+// A host serial device (or a pty slave) through termios as a COM port
+// back-end: opened exclusively, speed and framing from the UART, DTR and RTS
+// from its modem control, received bytes handed to the UART at the line's
+// pace, parity and framing errors passed on. Its previous settings are put
+// back when it is closed; a device that goes away reads as a quiet line.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/serial_line.h"
+
+namespace pc {
+
+class Machine;
+
+class TermiosLine : public SerialLine {
+ public:
+  // name: how the messages call the port ("COM1").
+  TermiosLine(Machine& machine, std::string name, std::string path);
+  ~TermiosLine() override;
+  TermiosLine(const TermiosLine&) = delete;
+  TermiosLine& operator=(const TermiosLine&) = delete;
+
+  // False with a message saying what failed and why.
+  bool Open(std::string& error);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  bool Lost() const { return lost_; }
+
+  void Attach(LineReceiver* receiver) override;
+  void FormatChanged(const LineFormat& format) override;
+  void ModemControl(bool dtr, bool rts) override;
+  void Transmit(uint8_t value, const LineFormat& format) override;
+
+ private:
+  void OnReadable();
+  void Deliver();
+  void ScheduleDelivery();
+  void LoseDevice(const char* what, int error);
+  void ApplyFormat();
+
+  Machine& machine_;
+  std::string name_;
+  std::string path_;
+  int fd_ = -1;
+  termios saved_{};
+  bool lost_ = false;
+  LineFormat format_;
+  // Received characters waiting for their turn on the UART: value, errors.
+  std::deque<std::pair<uint8_t, uint8_t>> pending_;
+  uint8_t markState_ = 0;  // 0, or how far into a PARMRK escape (0xFF, 0xFF 0x00)
+  Clock::EventId deliveryEvent_ = 0;
+  Nanos nextDelivery_ = 0;
+};
+
+}  // namespace pc
