@@ -216,6 +216,33 @@ TEST_F(FileFunctions, NoMemoryForARecordIsErrorFive) {
   EXPECT_NE(Eval("FILEOPEN(" + Q("m.txt") + ")"), "WORD 0");
 }
 
+TEST_F(FileFunctions, AFullDiskIsAShortWriteNotAFailure) {
+  ASSERT_TRUE(RunAll({"DEFWORD H", "H = FILEOPEN('/dev/full')"}));
+  ASSERT_NE(Var("H"), "WORD 0");
+  ExpectTable({
+      {"FILEWRITESTR(H, 'abc')", "WORD 0"},
+      {"FILEWRITELN(H, 'abc')", "WORD 0"},
+      {"FILEWRITE(H, 1)", "WORD 0"},
+      {"IORESULT", "WORD 0"},
+  });
+}
+
+TEST_F(FileFunctions, FailuresLeaveTheirCodeAndTheNeutralResult) {
+  // A directory does not open, and the failed open leaves nothing pending.
+  EXPECT_EQ(Eval("FILEOPEN(" + Q("") + ")"), "WORD 0");
+  EXPECT_EQ(Eval("IORESULT"), "WORD 0");
+  // The standard output cannot be read: access denied.
+  ASSERT_TRUE(RunAll({"DEFWORD H", "H = FILECREAT('')"}));
+  ExpectTable({
+      {"FILEREADSTR(H, 3)", "STR ''"},
+      {"IORESULT", "WORD 5"},
+      {"FILEREADLN(H)", "STR ''"},
+      {"IORESULT", "WORD 5"},
+      {"FILEREAD(H, 1)", "WORD 0"},
+      {"IORESULT", "WORD 5"},
+  });
+}
+
 TEST_F(FileFunctions, ExpandAndExecResult) {
   EXPECT_EQ(Eval("FEXPAND('a.txt')"), "STR 'a.txt'");
   EXPECT_EQ(Eval("DOSERROR"), "WORD 0");
