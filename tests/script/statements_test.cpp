@@ -91,6 +91,8 @@ const Case kCases[] = {
     {"Strings", "DEFSTR S\nS = 'abc'\nS = 'x'#13", "", {{"S", "STR x\r"}}},
     {"CharFromLongText", "DEFCHAR C\nC = 'ab'", "*** Erreur Ligne 2 (Col.5,\"'ab'\") : Type incorrect\n", {}},
     {"Char", "DEFCHAR C\nDEFSTR S\nC = 'a'\nS = C\nC = S", "", {{"C", "CHAR a"}, {"S", "STR a"}}},
+    {"CharFromTwoCharacterStr", "DEFCHAR C\nDEFSTR S\nS = 'ab'\nC = S", "*** Erreur Ligne 4 (Col.5,\"S\") : Type incorrect\n",
+     {{"S", "STR ab"}}},
     {"ByteRange", "DEFBYTE B\nB = 255\nB = 256", "*** Erreur Ligne 3 (Col.5,\"256\") : Type incorrect\n", {{"B", "255"}}},
     {"ByteNegative", "DEFBYTE B\nB = -1", "*** Erreur Ligne 2 (Col.5,\"-1\") : Type incorrect\n", {}},
     {"ByteFromRealLiteral", "DEFBYTE B\nB = 2.0", "*** Erreur Ligne 2 (Col.5,\"2.0\") : Syntaxe incorrecte\n", {}},
