@@ -4,6 +4,7 @@
 
 #include "library_fixture.h"
 #include "script/library/script_files.h"
+#include "script/run_loop.h"
 
 namespace library_test {
 namespace {
@@ -206,6 +207,24 @@ TEST_F(FileFunctions, StandardHandlesAndCleanUp) {
   // The standard output stays usable after its record went away.
   uint16_t done = 0;
   EXPECT_EQ(machine.dos.Write(1, "", 0, done), 0);
+}
+
+TEST_F(FileFunctions, TheEndOfAScriptClosesItsFiles) {
+  const std::string script = "DEFWORD H\r\nH = FILECREAT(" + Q("end.txt") + ")\r\nFILEWRITELN(H, 'x')\r\n";
+  WriteFile("end.zmk", script);
+  const uint32_t used = machine.dos.heap.Used();
+  ASSERT_TRUE(script::ScriptOpen(engine, ShortString(PathOf("end.zmk"))));
+  while (script::ScriptStep(engine)) {
+  }
+  EXPECT_FALSE(engine.errorFlag);
+  EXPECT_EQ(OpenFileCount(), 1);
+  script::ScriptClose(engine);
+  EXPECT_EQ(OpenFileCount(), 0);
+  EXPECT_EQ(machine.dos.heap.Used(), used);
+  EXPECT_EQ(ReadFile("end.txt"), "x\r\n");
+  // A new script starts with an empty list too.
+  ASSERT_TRUE(script::ScriptOpen(engine, ShortString(PathOf("end.zmk"))));
+  EXPECT_EQ(OpenFileCount(), 0);
 }
 
 TEST_F(FileFunctions, NoMemoryForARecordIsErrorFive) {

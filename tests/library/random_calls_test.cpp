@@ -74,3 +74,28 @@ TEST_F(RandomCalls, EveryFailureIsReportedOnce) {
 
 }  // namespace
 }  // namespace library_test
+
+namespace library_test {
+namespace {
+
+using Registration = LibraryTest;
+
+TEST_F(Registration, EveryNameButFileCloseHasItsHandler) {
+  int handled = 0;
+  for (int index = script::kFirstFunctionIndex; index <= script::kLastFunctionIndex; ++index) {
+    const std::string name(script::FunctionName(index));
+    if (name == "FILECLOSE") {
+      EXPECT_EQ(engine.functions[index], nullptr);
+      continue;
+    }
+    EXPECT_NE(engine.functions[index], nullptr) << name;
+    if (engine.functions[index]) ++handled;
+  }
+  EXPECT_EQ(handled, 93);
+  for (const char* keyword : {"FILECLOSE", "FILERENAME", "FILEERASE", "FILESEEK", "FILETRUNCATE"})
+    EXPECT_NE(engine.statements[script::LookupStatement(keyword)], nullptr) << keyword;
+  EXPECT_NE(engine.closeAllScriptFiles, nullptr);
+}
+
+}  // namespace
+}  // namespace library_test
