@@ -227,6 +227,16 @@ TEST_F(FileFunctions, TheEndOfAScriptClosesItsFiles) {
   EXPECT_EQ(OpenFileCount(), 0);
 }
 
+TEST_F(FileFunctions, FilesOnHandlesThreeAndFourAreReallyClosed) {
+  ASSERT_TRUE(RunAll({"DEFWORD A B", "A = FILECREAT(" + Q("a.txt") + ")", "B = FILECREAT(" + Q("b.txt") + ")"}));
+  EXPECT_EQ(Var("A"), "WORD 3");
+  EXPECT_EQ(Var("B"), "WORD 4");
+  ASSERT_TRUE(Run("FILECLOSE(A)"));
+  EXPECT_EQ(machine.dos.Close(3), pc::dos_error::kInvalidHandle);
+  script::CloseAllScriptFiles(engine);
+  EXPECT_EQ(machine.dos.Close(4), pc::dos_error::kInvalidHandle);
+}
+
 TEST_F(FileFunctions, NoMemoryForARecordIsErrorFive) {
   WriteFile("m.txt", "x");
   machine.dos.heap.SetBudget(machine.dos.heap.Used());
