@@ -1,7 +1,7 @@
 // Scripts over the whole function library: every input ends normally or in an
-// error report, script files are all closed and freed by ScriptClose, and no
-// function touches memory outside its texts and values. Inputs with '/' or
-// '\' are skipped, so file names stay inside the run's own directory.
+// error report, ScriptClose gives back every script file (memory and DOS
+// handle), and no function touches memory outside its texts and values.
+// Inputs with '/' or '\' are skipped: file names stay in the run's directory.
 #include <unistd.h>
 
 #include <cstdint>
@@ -54,6 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   script::ScriptClose(world.engine);
   if (world.engine.openFiles != nullptr || heap.Used() != before) std::abort();
+  // Every DOS handle went back too: the next open gets the first one after
+  // the standard three.
+  uint16_t handle = 0;
+  if (world.machine.dos.Open(ShortString(world.path), pc::FileAccess::Read, handle) != 0 || handle != 3) std::abort();
+  world.machine.dos.Close(handle);
   heap.SetBudget(pc::DosHeap::kDefaultBudget);
   // Whatever the script wrote goes, so runs stay independent.
   std::error_code ignored;
