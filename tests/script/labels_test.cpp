@@ -117,3 +117,28 @@ TEST(Labels, ScriptCannotOpenWithoutMemoryForItsBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Labels, JumpsBackAcrossBlocksAndWithinABlock) {
+  std::string padding;
+  for (int i = 0; i < 40; ++i) padding += "; padding line number " + std::to_string(100 + i) + " ......\r\n";
+  ScriptRun run;
+  run.Run("DEFBOOL F\r\nDEFINT N M\r\nF = TRUE\r\nLABEL BOUCLE\r\nINC(N)\r\n" + padding +
+          "LABEL PRES\r\nINC(M)\r\nIF F THEN ENCORE\r\nGOTO FIN\r\nLABEL ENCORE\r\nF = FALSE\r\nGOTO PRES\r\n"
+          "LABEL RETOUR\r\nGOTO BOUCLE\r\nLABEL FIN\r\nPRINT('fin')\r\n");
+  EXPECT_EQ(run.Joined(), "fin\n");
+  const ScriptVariable* n = run.Var("N");
+  const ScriptVariable* m = run.Var("M");
+  ASSERT_TRUE(n && m);
+  EXPECT_EQ(RawValue32(*n), 1u);
+  EXPECT_EQ(RawValue32(*m), 2u);
+  ScriptRun loop;
+  loop.Run("DEFBOOL F\r\nDEFINT N\r\nF = TRUE\r\nLABEL BOUCLE\r\nINC(N)\r\n" + padding +
+           "IF F THEN ENCORE\r\nGOTO FIN\r\nLABEL ENCORE\r\nF = FALSE\r\nGOTO BOUCLE\r\nLABEL FIN\r\nPRINT('fin')\r\n");
+  EXPECT_EQ(loop.Joined(), "fin\n");
+  ASSERT_NE(loop.Var("N"), nullptr);
+  EXPECT_EQ(RawValue32(*loop.Var("N")), 2u);
+}
+
+}  // namespace
