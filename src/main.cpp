@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/com_ports.h"
 #include "platform/machine.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/platform_settings.h"
 #include "shell/messages.h"
 #include "shell/startup.h"
+#include "sim/sim_com_line.h"
 
 namespace {
 
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
   config.terminal = pc::MakeNcursesTerminal();
   pc::Machine machine(std::move(config));
   if (platform.memoryBudget != 0) machine.dos.heap.SetBudget(platform.memoryBudget);
+  // COM1 to COM4 as the platform settings wire them, listed in the BIOS data area.
+  const std::unique_ptr<pc::ComPorts> ports = pc::WireComPorts(machine, platform, sim::MakeSimulatedMinitel);
   const std::string self = OwnPath();
   if (self.size() <= ShortString::kCapacity) machine.dos.SetProgramPath(ShortString(self));
 

@@ -18,8 +18,8 @@ int RunKorvan(Shell& shell, const std::vector<ShortString>& parameters) {
   // Module initialisation.
   shell.console.Init();
   shell.screen.ToolkitInit();
-  // TODO(serial, script): the serial driver's and the interpreter's
-  // initialisation come here, in that order, once they are merged.
+  SerialInit(shell.serial);  // its exit clean-up runs after the shell's hooks
+  script::ScriptEngineInit(shell.engine);
   shell.settings.scriptFileName = "KORVAN.ZMK";
 
   if (!LoadSettings(machine, shell.settings, parameters)) {
