@@ -56,6 +56,19 @@ TEST_F(ArithmeticFunctions, ModAndShifts) {
   });
 }
 
+TEST_F(ArithmeticFunctions, ReportsNameTheTokenWhereReadingStopped) {
+  ASSERT_TRUE(Run("DEFREAL X"));
+  EXPECT_FALSE(Run("X = DIV(4, 2, 0, 1)"));
+  ASSERT_EQ(output.size(), 1u);
+  EXPECT_EQ(output[0], "*** Erreur Ligne 1 (Col.15,\"0\") : Division par z\x82ro");
+  // MOD reads its whole list before it looks at the divisor.
+  EXPECT_FALSE(Run("MOD(3, 0) X"));
+  EXPECT_EQ(output.back(), "*** Erreur Ligne 1 (Col.9,\")\") : Division par z\x82ro");
+  EXPECT_FALSE(Run("PRINT(STR(ADD(1, 'x', 2)))"));
+  EXPECT_EQ(output.back(), "*** Erreur Ligne 1 (Col.18,\"'x'\") : Syntaxe incorrecte");
+  EXPECT_EQ(output.size(), 3u);
+}
+
 TEST_F(ArithmeticFunctions, FractionalModOperand) {
   ASSERT_TRUE(RunAll({"DEFREAL R", "R = 7.5"}));
   EXPECT_EQ(Eval("MOD(R, 2)"), "error 7");

@@ -4,6 +4,7 @@
 
 #include "library_fixture.h"
 #include "script/library/script_files.h"
+#include "script/run_loop.h"
 
 namespace library_test {
 namespace {
@@ -208,12 +209,67 @@ TEST_F(FileFunctions, StandardHandlesAndCleanUp) {
   EXPECT_EQ(machine.dos.Write(1, "", 0, done), 0);
 }
 
+TEST_F(FileFunctions, TheEndOfAScriptClosesItsFiles) {
+  const std::string script = "DEFWORD H\r\nH = FILECREAT(" + Q("end.txt") + ")\r\nFILEWRITELN(H, 'x')\r\n";
+  WriteFile("end.zmk", script);
+  const uint32_t used = machine.dos.heap.Used();
+  ASSERT_TRUE(script::ScriptOpen(engine, ShortString(PathOf("end.zmk"))));
+  while (script::ScriptStep(engine)) {
+  }
+  EXPECT_FALSE(engine.errorFlag);
+  EXPECT_EQ(OpenFileCount(), 1);
+  script::ScriptClose(engine);
+  EXPECT_EQ(OpenFileCount(), 0);
+  EXPECT_EQ(machine.dos.heap.Used(), used);
+  EXPECT_EQ(ReadFile("end.txt"), "x\r\n");
+  // A new script starts with an empty list too.
+  ASSERT_TRUE(script::ScriptOpen(engine, ShortString(PathOf("end.zmk"))));
+  EXPECT_EQ(OpenFileCount(), 0);
+}
+
+TEST_F(FileFunctions, FilesOnHandlesThreeAndFourAreReallyClosed) {
+  ASSERT_TRUE(RunAll({"DEFWORD A B", "A = FILECREAT(" + Q("a.txt") + ")", "B = FILECREAT(" + Q("b.txt") + ")"}));
+  EXPECT_EQ(Var("A"), "WORD 3");
+  EXPECT_EQ(Var("B"), "WORD 4");
+  ASSERT_TRUE(Run("FILECLOSE(A)"));
+  EXPECT_EQ(machine.dos.Close(3), pc::dos_error::kInvalidHandle);
+  script::CloseAllScriptFiles(engine);
+  EXPECT_EQ(machine.dos.Close(4), pc::dos_error::kInvalidHandle);
+}
+
 TEST_F(FileFunctions, NoMemoryForARecordIsErrorFive) {
   WriteFile("m.txt", "x");
   machine.dos.heap.SetBudget(machine.dos.heap.Used());
   EXPECT_EQ(Eval("FILEOPEN(" + Q("m.txt") + ")"), "error 5");
   machine.dos.heap.SetBudget(pc::DosHeap::kDefaultBudget);
   EXPECT_NE(Eval("FILEOPEN(" + Q("m.txt") + ")"), "WORD 0");
+}
+
+TEST_F(FileFunctions, AFullDiskIsAShortWriteNotAFailure) {
+  ASSERT_TRUE(RunAll({"DEFWORD H", "H = FILEOPEN('/dev/full')"}));
+  ASSERT_NE(Var("H"), "WORD 0");
+  ExpectTable({
+      {"FILEWRITESTR(H, 'abc')", "WORD 0"},
+      {"FILEWRITELN(H, 'abc')", "WORD 0"},
+      {"FILEWRITE(H, 1)", "WORD 0"},
+      {"IORESULT", "WORD 0"},
+  });
+}
+
+TEST_F(FileFunctions, FailuresLeaveTheirCodeAndTheNeutralResult) {
+  // A directory does not open, and the failed open leaves nothing pending.
+  EXPECT_EQ(Eval("FILEOPEN(" + Q("") + ")"), "WORD 0");
+  EXPECT_EQ(Eval("IORESULT"), "WORD 0");
+  // The standard output cannot be read: access denied.
+  ASSERT_TRUE(RunAll({"DEFWORD H", "H = FILECREAT('')"}));
+  ExpectTable({
+      {"FILEREADSTR(H, 3)", "STR ''"},
+      {"IORESULT", "WORD 5"},
+      {"FILEREADLN(H)", "STR ''"},
+      {"IORESULT", "WORD 5"},
+      {"FILEREAD(H, 1)", "WORD 0"},
+      {"IORESULT", "WORD 5"},
+  });
 }
 
 TEST_F(FileFunctions, ExpandAndExecResult) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "script/real48.h"
+
 namespace {
 
 constexpr double kPi = 3.1415926535883;  // the REAL nearest pi
@@ -83,7 +85,9 @@ TEST(NumberText, ReadsNumbersWithTheErrorPosition) {
   for (const auto& c : cases) {
     double value = -99;
     EXPECT_EQ(ParseNumberText(ShortString(c.text), value), c.position) << c.text;
-    EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    double expected = 0;
+    ASSERT_TRUE(script::RoundToReal(c.value, expected));
+    EXPECT_EQ(value, expected) << c.text;
   }
 }
 

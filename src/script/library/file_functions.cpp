@@ -22,6 +22,15 @@ constexpr uint8_t kCr = 13, kLf = 10;
 
 pc::Dos& DosOf(ScriptEngine& engine) { return engine.machine.dos; }
 
+// A full disk makes a short write, which the count shows: it is no failure
+// and leaves nothing for IORESULT. Other failures count 0 and leave their code.
+uint16_t WriteBytes(ScriptEngine& engine, const ScriptFile& file, const void* data, uint16_t count) {
+  uint16_t done = 0;
+  const uint16_t error = DosOf(engine).Write(file.handle, data, count, done);
+  if (error == pc::dos_error::kDiskWriteError) return done;
+  return NoteIoResult(engine, error) ? done : 0;
+}
+
 // An empty name is the standard input (FILEOPEN) or output (FILECREAT).
 void OpenOrCreate(ScriptEngine& engine, ScriptVariable& result, bool create) {
   ShortString& name = *result.text;
@@ -120,9 +129,8 @@ void Transfer(ScriptEngine& engine, ScriptVariable& result, bool write) {
   uint16_t done = 0;
   // Writing zero bytes would cut the file: a count of 0 transfers nothing.
   if (file && n > 0) {
-    const uint16_t error =
-        write ? DosOf(engine).Write(file->handle, area, n, done) : DosOf(engine).Read(file->handle, area, n, done);
-    if (!NoteIoResult(engine, error)) done = 0;
+    if (write) done = WriteBytes(engine, *file, area, n);
+    else if (!NoteIoResult(engine, DosOf(engine).Read(file->handle, area, n, done))) done = 0;
   }
   // The bytes FILEREAD brings in are counted only: its second argument is a value.
   SetWord(result, done);
@@ -153,18 +161,14 @@ void WriteTexts(ScriptEngine& engine, ScriptVariable& result, bool lineEnd) {
   for (;;) {
     ShortString s;
     if (!NextStr(engine, s)) return;
-    if (file && !s.Empty()) {
-      uint16_t done = 0;
-      if (NoteIoResult(engine, DosOf(engine).Write(file->handle, s.data(), s.Length(), done))) total += done;
-    }
+    if (file && !s.Empty()) total += WriteBytes(engine, *file, s.data(), s.Length());
     const ListGoesOn next = NextCommaOrClose(engine);
     if (next == ListGoesOn::Failed) return;
     if (next == ListGoesOn::Close) break;
   }
   if (lineEnd && file) {
     static constexpr uint8_t kLineEnd[2] = {kCr, kLf};
-    uint16_t done = 0;
-    if (NoteIoResult(engine, DosOf(engine).Write(file->handle, kLineEnd, 2, done))) total += done;
+    total += WriteBytes(engine, *file, kLineEnd, 2);
   }
   SetWord(result, static_cast<uint16_t>(total));
 }

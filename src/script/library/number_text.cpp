@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "script/real48.h"
+
 namespace {
 
 constexpr int kHeldDigits = 12;  // digits taken from the number
@@ -148,8 +150,9 @@ int32_t ParseNumberText(const ShortString& s, double& value) {
   if (*first == '+') ++first;
   double parsed = 0;
   std::from_chars(first, number.data() + number.size(), parsed);
-  if (std::fabs(parsed) > kRealMaxMagnitude) return length + 1;
-  // Below the smallest REAL the value is 0, as storing it would make it.
-  value = std::fabs(parsed) < kRealMinMagnitude ? 0.0 : parsed;
+  // Rounded into the REAL: below its smallest magnitude the value is 0.
+  double rounded = 0;
+  if (!script::RoundToReal(parsed, rounded)) return length + 1;
+  value = rounded;
   return 0;
 }

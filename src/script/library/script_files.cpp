@@ -9,8 +9,11 @@
 namespace script {
 
 namespace {
-constexpr uint16_t kLastStandardHandle = 4;
-}
+// The standard devices the virtual PC keeps open. DOS also kept AUX and PRN
+// on 3 and 4, but here those numbers go to files the script opens, which
+// must be closed like any other.
+constexpr uint16_t kLastStandardHandle = pc::Dos::kStdErr;
+}  // namespace
 
 ScriptFile* NewScriptFile(ScriptEngine& engine) {
   void* block = engine.machine.dos.heap.Allocate(sizeof(ScriptFile));

@@ -28,7 +28,7 @@ void AddScriptFile(ScriptEngine& engine, ScriptFile* file);
 // The first record with that handle; none stores 6 in lastIoError.
 ScriptFile* FindScriptFile(ScriptEngine& engine, uint16_t number);
 void RemoveScriptFile(ScriptEngine& engine, ScriptFile* file);
-// Closes the file; handles 0 to 4 are standard devices and are only released.
+// Closes the file; the standard handles 0 to 2 are only released.
 // A failing close leaves its DOS code in lastIoError.
 void CloseScriptFile(ScriptEngine& engine, ScriptFile& file);
 // Closes and frees every file of the list, which ends empty.

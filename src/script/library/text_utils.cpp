@@ -93,7 +93,7 @@ void AppendHexPointer(ShortString& s, uint32_t n) {
 
 void ReplaceCharInRange(ShortString& s, int32_t start, int32_t count, uint8_t from, uint8_t to) {
   if (count <= 0 || start <= 0 || start > s.Length()) return;
-  const int32_t end = std::min<int32_t>(s.Length(), start + count - 1);
+  const int32_t end = static_cast<int32_t>(std::min<int64_t>(s.Length(), static_cast<int64_t>(start) + count - 1));
   for (int32_t i = start; i <= end; ++i)
     if (s.At(i) == from) s.Set(i, to);
 }
