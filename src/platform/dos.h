@@ -69,11 +69,15 @@ class Dos {
   // --- process ------------------------------------------------------------
   ShortString ProgramPath() const { return programPath_; }
   void SetProgramPath(const ShortString& path) { programPath_ = path; }
-  ShortString GetEnv(std::string_view name) const;
+  // The whole value: a host PATH often runs past 255 characters.
+  std::string GetEnv(std::string_view name) const;
   // The first place the file opens from: as given, then in each directory of
   // the list (separated by ':' as the host's PATH is, ';' accepted too).
   // Empty when none.
-  ShortString FileSearch(const ShortString& name, const ShortString& directories) const;
+  ShortString FileSearch(const ShortString& name, std::string_view directories) const;
+  ShortString FileSearch(const ShortString& name, const ShortString& directories) const {
+    return FileSearch(name, directories.view());
+  }
   // The full path of a name, relative to the current directory.
   ShortString FullPath(const ShortString& name) const;
 

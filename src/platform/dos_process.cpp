@@ -17,12 +17,12 @@ extern char** environ;
 
 namespace pc {
 
-ShortString Dos::GetEnv(std::string_view name) const {
+std::string Dos::GetEnv(std::string_view name) const {
   const char* v = std::getenv(std::string(name).c_str());
-  return v ? ShortString(v) : ShortString();
+  return v ? std::string(v) : std::string();
 }
 
-ShortString Dos::FileSearch(const ShortString& name, const ShortString& directories) const {
+ShortString Dos::FileSearch(const ShortString& name, std::string_view directories) const {
   auto opens = [this](const std::string& dosName) {
     const std::string path = HostPath(dosName);
     struct stat st{};
@@ -30,7 +30,7 @@ ShortString Dos::FileSearch(const ShortString& name, const ShortString& director
   };
   if (name.Empty()) return {};
   if (opens(name.str())) return name;
-  std::string list = directories.str();
+  const std::string list(directories);
   size_t pos = 0;
   while (pos <= list.size()) {
     size_t end = list.find_first_of(":;", pos);

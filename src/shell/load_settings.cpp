@@ -11,7 +11,7 @@ namespace korvan {
 namespace {
 
 // Steps every word goes through; false when it was reported.
-bool ApplyWord(pc::Machine& machine, Settings& settings, const ShortString& word, uint16_t line, uint16_t number) {
+bool ApplyWord(pc::Machine& machine, Settings& settings, const ShortString& word, uint32_t line, uint32_t number) {
   OptionToken token;
   ShortString message;
   if (!SplitOptionToken(word, token))
@@ -24,9 +24,9 @@ bool ApplyWord(pc::Machine& machine, Settings& settings, const ShortString& word
 }
 
 // Words are cut at spaces only; a run of spaces is one separator.
-bool ApplyLine(pc::Machine& machine, Settings& settings, const ShortString& text, uint16_t line) {
+bool ApplyLine(pc::Machine& machine, Settings& settings, const ShortString& text, uint32_t line) {
   const std::string_view t = text.view();
-  uint16_t number = 0;
+  uint32_t number = 0;
   size_t pos = 0;
   while (pos < t.size()) {
     if (t[pos] == ' ') {
@@ -43,7 +43,7 @@ bool ApplyLine(pc::Machine& machine, Settings& settings, const ShortString& text
 
 }  // namespace
 
-void ReportOptionError(pc::Machine& machine, const ShortString& message, uint16_t line, uint16_t word) {
+void ReportOptionError(pc::Machine& machine, const ShortString& message, uint32_t line, uint32_t word) {
   std::string out = message.str();
   if (line != 0) out += "  ligne n\xF8" + std::to_string(line) + "  param.n\xF8";
   else out += "   param.n\xF8";
@@ -60,16 +60,13 @@ bool LoadSettings(pc::Machine& machine, Settings& settings, const std::vector<Sh
     bool ok = true;
     while (ok && reader.ReadLine(text)) {
       ++line;
-      // Line numbers past 65535 keep the last one: nobody writes such a file.
-      const uint16_t shown = static_cast<uint16_t>(line > 65535 ? 65535 : line);
-      if (!text.Empty()) ok = ApplyLine(machine, settings, text, shown);
+      if (!text.Empty()) ok = ApplyLine(machine, settings, text, line);
     }
     machine.dos.Close(handle);
     if (!ok) return false;
   }
   for (size_t i = 0; i < parameters.size(); ++i) {
-    const uint16_t position = static_cast<uint16_t>(i + 1 > 65535 ? 65535 : i + 1);
-    if (!ApplyWord(machine, settings, parameters[i], 0, position)) return false;
+    if (!ApplyWord(machine, settings, parameters[i], 0, static_cast<uint32_t>(i + 1))) return false;
   }
   return true;
 }

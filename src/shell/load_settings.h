@@ -21,6 +21,6 @@ bool LoadSettings(pc::Machine& machine, Settings& settings, const std::vector<Sh
 
 // One line on standard output: the message, then "  ligne n°L  param.n°W" for
 // a word of the file (line L) or "   param.n°W" for a parameter (line 0).
-void ReportOptionError(pc::Machine& machine, const ShortString& message, uint16_t line, uint16_t word);
+void ReportOptionError(pc::Machine& machine, const ShortString& message, uint32_t line, uint32_t word);
 
 }  // namespace korvan

@@ -52,6 +52,19 @@ TEST(FindConfigFile, APlaceThatDoesNotOpenIsSkipped) {
   EXPECT_EQ(FoundFirstLine(machine), "beside");
 }
 
+// Host PATH values are often longer than 255 characters: every directory of
+// the list is searched, also those past the 255th character.
+TEST(FindConfigFile, AlongAPathLongerThan255Characters) {
+  TempDirectory dir;
+  dir.Write("late/KORVAN.CFG", "late\n");
+  std::string list;
+  for (int i = 0; i < 30; ++i) list += dir.path() + "/missing" + std::to_string(i) + ":";
+  ASSERT_GT(list.size(), 255u);
+  ScopedPath path(list + dir.path() + "/late");
+  pc::Machine machine;
+  EXPECT_EQ(FoundFirstLine(machine), "late");
+}
+
 TEST(TextLineReader, LineEndsAndCtrlZ) {
   TempDirectory dir;
   dir.Write("t.txt", std::string("a\r\nb\n\nc\rd\x1A" "e\n", 13));

@@ -203,6 +203,18 @@ TEST(LoadSettings, CharactersBeyond255OnALineAreDropped) {
   EXPECT_TRUE(cut.ignoreLocalMinitel);  // "/SIL" is all that is left
 }
 
+// Line numbers are not bounded by a 16-bit count.
+TEST(LoadSettings, ErrorOnALinePast65535IsReportedWithItsNumber) {
+  TempDirectory dir;
+  ScopedPath path(dir.path() + "/nowhere");
+  dir.Write("KORVAN.CFG", std::string(70000, '\n') + "/SIL /BOGUS\n");
+  pc::Machine machine;
+  Settings settings;
+  StdoutCapture out;
+  EXPECT_FALSE(LoadSettings(machine, settings, {}));
+  EXPECT_EQ(out.Take(), Shown("Option inconnu  ligne n\xF8" "70001  param.n\xF8" "2\n"));
+}
+
 TEST(LoadSettings, ParameterLongerThan255IsCut) {
   TempDirectory dir;
   ScopedPath path(dir.path() + "/nowhere");
