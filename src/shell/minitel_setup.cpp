@@ -60,6 +60,24 @@ bool WaitForReply(MinitelSetup& setup, const ShortString& pattern, uint16_t inte
   return true;
 }
 
+namespace {
+
+// The UART's speed for the next probe. A line without IRQ is polled from the
+// timer: its rate follows the speed, so that the poll still outpaces the
+// characters (at 4800 bit/s the rate chosen for 1200 would lose most of a
+// reply to overruns).
+void SetLineSpeed(MinitelSetup& setup, uint8_t index) {
+  const uint16_t divisor = kSpeedTable[index].divisor;
+  SerialSetDivisor(setup.driver, setup.port, divisor);
+  if (setup.port.irq != 0 || setup.driver.hookState == kPollHookInactive) return;
+  const uint8_t shift = PollShiftForDivisor(divisor);
+  if (shift == setup.driver.hookState) return;
+  SerialPollStop(setup.driver);
+  SerialPollStart(setup.driver, shift);
+}
+
+}  // namespace
+
 bool DetectMinitel(MinitelSetup& setup, uint8_t wanted, bool slow) {
   bool tried[5] = {};
   int k = 0;
@@ -67,7 +85,7 @@ bool DetectMinitel(MinitelSetup& setup, uint8_t wanted, bool slow) {
   for (;;) {
     tried[cur] = true;
     LinkFlush(setup.driver, setup.port);
-    SerialSetDivisor(setup.driver, setup.port, kSpeedTable[cur].divisor);
+    SetLineSpeed(setup, cur);
     LinkSend(setup.driver, StatusProbe(), setup.port);
     LinkDrain(setup.driver, setup.port);
     const uint16_t t = ReplyTimeout(slow, cur, 4);
