@@ -1,0 +1,71 @@
+// The entry point: the Linux conventions (--help, --version), the platform
+// settings, the virtual PC, then KORVAN from its start to its end.
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/ncurses_terminal.h"
+#include "platform/platform_settings.h"
+#include "shell/messages.h"
+#include "shell/startup.h"
+
+namespace {
+
+constexpr const char* kVersionLine = "korvan 1.1";
+
+// The program's own path, for finding KORVAN.CFG beside it.
+std::string OwnPath() {
+  char buffer[4096];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+int PrintLinuxHelp() {
+  pc::Machine machine;  // headless: only standard output is used
+  korvan::PrintHelp(machine);
+  std::fputs(pc::PlatformSettingsHelp(), stdout);
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Standard output shows the program's CP437 texts in the host's encoding.
+  std::setlocale(LC_CTYPE, "");
+  std::vector<ShortString> parameters;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--help")) return PrintLinuxHelp();
+    if (!std::strcmp(argv[i], "--version")) {
+      std::puts(kVersionLine);
+      return 0;
+    }
+    parameters.emplace_back(std::string_view(argv[i]));  // longer than 255: cut
+  }
+
+  pc::PlatformSettings platform;
+  std::string error;
+  if (!pc::ReadPlatformSettings(platform, error)) {
+    std::fprintf(stderr, "korvan: %s\n", error.c_str());
+    return 2;
+  }
+
+  pc::MachineConfig config;
+  config.clockMode = pc::ClockMode::Host;
+  config.monochrome = platform.monochrome;
+  config.watchSignals = true;
+  config.terminal = pc::MakeNcursesTerminal();
+  pc::Machine machine(std::move(config));
+  if (platform.memoryBudget != 0) machine.dos.heap.SetBudget(platform.memoryBudget);
+  const std::string self = OwnPath();
+  if (self.size() <= ShortString::kCapacity) machine.dos.SetProgramPath(ShortString(self));
+
+  korvan::Shell shell(machine);
+  const int exitCode = korvan::RunKorvan(shell, parameters);
+  machine.Terminate(exitCode);
+}

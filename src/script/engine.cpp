@@ -1,0 +1,39 @@
+// Building the engine and giving its hooks their defaults.
+#include "script/engine.h"
+
+#include "platform/machine.h"
+#include "script/function_call.h"
+#include "script/labels.h"
+#include "script/run_loop.h"
+#include "script/statements.h"
+#include "script/variables.h"
+
+namespace script {
+
+ScriptEngine::ScriptEngine(pc::Machine& m) : machine(m), console(m) {
+  ScriptEngineInit(*this);
+  RegisterCoreFunctions(*this);
+  RegisterCoreStatements(*this);
+}
+
+ScriptEngine::~ScriptEngine() { ScriptClose(*this); }
+
+void ScriptEngineInit(ScriptEngine& engine) {
+  if (engine.fileOpen || engine.variables || engine.labels || engine.openFiles) ScriptClose(engine);
+  engine.ExtensionLookup = [](const ShortString&) -> uint16_t { return 0; };
+  engine.ExtensionCall = [](uint16_t, ScriptVariable&) { return false; };
+  pc::Machine* machine = &engine.machine;
+  engine.OutputLine = [machine](const ShortString& text) { machine->dos.WriteStdoutLine(text.view()); };
+  engine.RunProgram = [machine](const ShortString& program, const ShortString& tail, uint16_t& exitCode) {
+    return machine->dos.Exec(program, tail, exitCode);
+  };
+  engine.bytesInBuffer = 0;
+  engine.bufferPosition = 0;
+  engine.context = ScriptContext{};
+  engine.pendingExtensionIndex = 0;
+  engine.errorFlag = false;
+  engine.haltFlag = false;
+  engine.callDepth = 0;
+}
+
+}  // namespace script

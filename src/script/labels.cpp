@@ -1,0 +1,91 @@
+// Labels: the list of those known so far, the forward search that records
+// every label it passes, and the jump by seeking the script file.
+#include "script/labels.h"
+
+#include <new>
+
+#include "platform/machine.h"
+#include "script/arguments.h"
+#include "script/engine.h"
+#include "script/error_report.h"
+#include "script/lexer.h"
+#include "script/reserved_words.h"
+#include "script/script_reader.h"
+
+namespace script {
+
+namespace {
+
+ScriptLabel* KnownLabel(ScriptEngine& engine, const ShortString& name) {
+  for (ScriptLabel* l = engine.labels; l; l = l->next)
+    if (l->name == name.view()) return l;
+  return nullptr;
+}
+
+}  // namespace
+
+ScriptLabel* DefineLabel(ScriptEngine& engine, const ShortString& name) {
+  if (!IsValidName(engine, name)) {
+    ReportError(engine, kErrBadLabelName);
+    return nullptr;
+  }
+  if (ScriptLabel* known = KnownLabel(engine, name)) {
+    // The same line may run again, or be reached after a search recorded it.
+    if (known->line == engine.context.lineNumber) return known;
+    ReportError(engine, kErrLabelInUse);
+    return nullptr;
+  }
+  void* block = engine.machine.dos.heap.Allocate(sizeof(ScriptLabel));
+  if (!block) {
+    ReportError(engine, kErrNoMemory);
+    return nullptr;
+  }
+  auto* label = new (block) ScriptLabel{};
+  label->name.Assign(name.view());
+  label->line = engine.context.lineNumber;
+  label->lineStartOffset = engine.context.lineStartOffset;
+  ScriptLabel** tail = &engine.labels;
+  while (*tail) tail = &(*tail)->next;
+  *tail = label;
+  return label;
+}
+
+ScriptLabel* FindLabel(ScriptEngine& engine, const ShortString& name) {
+  if (ScriptLabel* known = KnownLabel(engine, name)) return known;
+  const ScriptContext saved = engine.context;
+  ScriptLabel* found = nullptr;
+  ShortString token;
+  while (!found && engine.bytesInBuffer != 0 && !engine.errorFlag && ReadScriptLine(engine)) {
+    NextToken(engine, token);
+    if (LookupStatement(token.view()) != stmt::kLabel) continue;
+    NextToken(engine, token);
+    found = DefineLabel(engine, token);
+    if (found && !NextEndOfLine(engine)) found = nullptr;
+    if (found && !(found->name == name.view())) found = nullptr;  // stays recorded
+  }
+  // Reported from where the search stopped, as every error of the search is.
+  if (!found && !engine.errorFlag) ReportError(engine, kErrUnknownLabel);
+  engine.context = saved;
+  SeekScript(engine, saved.lineStartOffset);
+  SkipScriptLine(engine);
+  return found;
+}
+
+void JumpToLabel(ScriptEngine& engine, const ScriptLabel& label) {
+  engine.context.lineNumber = static_cast<uint16_t>(label.line - 1);
+  SeekScript(engine, label.lineStartOffset);
+  ReadScriptLine(engine);
+  ShortString token;
+  do {
+    NextToken(engine, token);
+  } while (!token.Empty());
+}
+
+void FreeAllLabels(ScriptEngine& engine) {
+  while (ScriptLabel* l = engine.labels) {
+    engine.labels = l->next;
+    engine.machine.dos.heap.Free(l);
+  }
+}
+
+}  // namespace script

@@ -1,0 +1,103 @@
+// The run loop: opening a script, one line per step, the dispatch of a
+// line's first token, and the clean-up at the end.
+#include "script/run_loop.h"
+
+#include "platform/machine.h"
+#include "script/arguments.h"
+#include "script/engine.h"
+#include "script/error_report.h"
+#include "script/function_call.h"
+#include "script/labels.h"
+#include "script/lexer.h"
+#include "script/reserved_words.h"
+#include "script/script_reader.h"
+#include "script/statements.h"
+#include "script/variables.h"
+
+namespace script {
+
+namespace {
+
+void FreeLists(ScriptEngine& engine) {
+  FreeAllVariables(engine);
+  FreeAllLabels(engine);
+  if (engine.closeAllScriptFiles) engine.closeAllScriptFiles(engine);
+}
+
+}  // namespace
+
+bool ScriptOpen(ScriptEngine& engine, const ShortString& fileName) {
+  pc::Dos& dos = engine.machine.dos;
+  uint16_t handle = 0;
+  const uint16_t error = dos.Open(fileName, pc::FileAccess::Read, handle);
+  if (error != 0) {
+    engine.openError = error;
+    return false;
+  }
+  void* block = engine.readBuffer ? engine.readBuffer : dos.heap.Allocate(kReadBlockSize);
+  if (!block) {
+    dos.Close(handle);
+    engine.openError = pc::dos_error::kNotEnoughMemory;
+    return false;
+  }
+  if (engine.fileOpen) dos.Close(engine.scriptHandle);
+  FreeLists(engine);
+  engine.openError = 0;
+  engine.readBuffer = static_cast<uint8_t*>(block);
+  engine.scriptHandle = handle;
+  engine.fileOpen = true;
+  engine.filePositionAfterBlock = 0;
+  engine.context = ScriptContext{};
+  engine.errorFlag = false;
+  engine.haltFlag = false;
+  engine.pendingExtensionIndex = 0;
+  engine.callDepth = 0;
+  FillReadBuffer(engine);
+  return true;
+}
+
+bool ScriptStep(ScriptEngine& engine) {
+  if (!engine.fileOpen || engine.bytesInBuffer == 0 || engine.haltFlag || engine.errorFlag) return false;
+  if (!ReadScriptLine(engine)) return false;
+  engine.callDepth = 0;
+  ExecuteLine(engine);
+  return true;
+}
+
+uint16_t ScriptNextLineNumber(const ScriptEngine& engine) {
+  return static_cast<uint16_t>(engine.context.lineNumber + 1);
+}
+
+void ScriptClose(ScriptEngine& engine) {
+  engine.console.NoSound();
+  FreeLists(engine);
+  pc::Dos& dos = engine.machine.dos;
+  if (engine.fileOpen) dos.Close(engine.scriptHandle);
+  engine.fileOpen = false;
+  if (engine.readBuffer) dos.heap.Free(engine.readBuffer);
+  engine.readBuffer = nullptr;
+  engine.bytesInBuffer = 0;
+  engine.bufferPosition = 0;
+}
+
+void ExecuteLine(ScriptEngine& engine) {
+  ShortString token;
+  NextToken(engine, token);
+  if (token.Empty()) return;
+  if (const uint8_t number = LookupStatement(token.view())) {
+    if (engine.statements[number]) engine.statements[number](engine);
+    else ReportError(engine, kErrInternal);
+  } else if (const uint16_t index = LookupFunction(engine, token)) {
+    // A call standing as a statement: its result is dropped.
+    ScriptVariable scratch;
+    scratch.text = &token;
+    CallFunction(engine, index, scratch);
+  } else if (const uint8_t c = token.At(1); (c >= 'A' && c <= 'Z') || c == '_') {
+    AssignmentStatement(engine, token);
+  } else {
+    ReportError(engine, kErrSyntax);
+  }
+  if (!engine.errorFlag) NextEndOfLine(engine);
+}
+
+}  // namespace script

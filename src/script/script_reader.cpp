@@ -1,0 +1,77 @@
+// The script file reader: a 512-byte block buffer refilled on demand, lines
+// assembled one at a time with the CR LF and 0x1A rules.
+#include "script/script_reader.h"
+
+#include "platform/machine.h"
+#include "script/engine.h"
+
+namespace script {
+
+namespace {
+
+constexpr uint8_t kCr = 0x0D;
+constexpr uint8_t kLf = 0x0A;
+constexpr uint8_t kEndOfFileMark = 0x1A;
+
+// Steps 4 and 5 of reading a line; stores into line when given.
+void ConsumeLine(ScriptEngine& engine, ShortString* line) {
+  for (;;) {
+    const uint8_t b = NextFileByte(engine);
+    if (engine.bytesInBuffer == 0 || b == kEndOfFileMark) return;
+    if (b == kCr) {
+      const uint8_t next = NextFileByte(engine);
+      if (engine.bytesInBuffer == 0 || next == kLf) return;
+      if (line) {
+        line->Append(kCr);  // Append drops what passes 255 bytes
+        line->Append(next);
+      }
+      continue;
+    }
+    if (line) line->Append(b);
+  }
+}
+
+}  // namespace
+
+void FillReadBuffer(ScriptEngine& engine) {
+  uint16_t done = 0;
+  if (engine.fileOpen && engine.readBuffer) {
+    if (engine.machine.dos.Read(engine.scriptHandle, engine.readBuffer, kReadBlockSize, done) != 0) done = 0;
+  }
+  engine.bytesInBuffer = done;
+  engine.bufferPosition = 0;
+  engine.filePositionAfterBlock += done;
+}
+
+uint8_t NextFileByte(ScriptEngine& engine) {
+  if (engine.bufferPosition >= engine.bytesInBuffer) FillReadBuffer(engine);
+  if (engine.bytesInBuffer == 0) return 0;
+  return engine.readBuffer[engine.bufferPosition++];
+}
+
+bool ReadScriptLine(ScriptEngine& engine) {
+  ScriptContext& c = engine.context;
+  c.lineText.Clear();
+  c.position = 1;
+  c.lastToken.Clear();
+  c.column = 1;
+  if (engine.bytesInBuffer == 0) return false;
+  ++c.lineNumber;
+  c.lineStartOffset = engine.filePositionAfterBlock - engine.bytesInBuffer + engine.bufferPosition;
+  ConsumeLine(engine, &c.lineText);
+  return true;
+}
+
+void SkipScriptLine(ScriptEngine& engine) { ConsumeLine(engine, nullptr); }
+
+void SeekScript(ScriptEngine& engine, uint32_t offset) {
+  uint32_t position = offset;
+  if (engine.fileOpen && engine.machine.dos.Seek(engine.scriptHandle, static_cast<int32_t>(offset),
+                                                 pc::SeekOrigin::Start, position) != 0) {
+    position = offset;
+  }
+  engine.filePositionAfterBlock = position;
+  FillReadBuffer(engine);
+}
+
+}  // namespace script

@@ -1,0 +1,83 @@
+// Interrupt hooks and the exit hook.
+#include "shell/hooks.h"
+
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/machine.h"
+
+namespace korvan {
+namespace {
+
+void TickHook(void* context) {
+  auto* hooks = static_cast<HookState*>(context);
+  ++hooks->tickCount;
+  hooks->machine->CallInterrupt(hooks->savedTickVector);
+}
+
+void BreakHook(void* context) {
+  auto* hooks = static_cast<HookState*>(context);
+  hooks->breakRequested = true;
+  hooks->machine->CallInterrupt(hooks->savedBreakVector);
+}
+
+void ExitHookEntry(void* context) { ExitHook(*static_cast<HookState*>(context)); }
+
+// TODO(videotex): InitPageBuffer and InitDrcsBuffer of the page model give the
+// buffers their erased content; until the page model is merged they start
+// zeroed.
+void ClearBuffer(uint8_t* buffer, uint16_t size) { std::memset(buffer, 0, size); }
+
+}  // namespace
+
+bool InstallHooks(pc::Machine& machine, pc::Console& console, HookState& hooks, const Settings& settings,
+                  PageBuffers& buffers) {
+  hooks.machine = &machine;
+  hooks.tickCount = 0;
+  hooks.savedTickVector = machine.GetVector(pc::kIntUserTick);
+  machine.SetVector(pc::kIntUserTick, pc::InterruptVector{TickHook, &hooks});
+  hooks.breakRequested = false;
+  hooks.savedBreakVector = machine.GetVector(pc::kIntCtrlBreak);
+  machine.SetVector(pc::kIntCtrlBreak, pc::InterruptVector{BreakHook, &hooks});
+  hooks.savedExitProc = machine.exitProc;
+  machine.exitProc = pc::ExitProcedure{ExitHookEntry, &hooks};
+  hooks.installed = true;
+  // Ctrl-Break must never end the program by itself: it only reaches the
+  // program as breakRequested.
+  console.checkBreak = false;
+
+  buffers.page = static_cast<uint8_t*>(machine.dos.heap.Allocate(kPageBufferSize));
+  if (!buffers.page) return false;
+  ClearBuffer(buffers.page, kPageBufferSize);
+  if (settings.emulateDrcs) {
+    buffers.drcs = static_cast<uint8_t*>(machine.dos.heap.Allocate(kDrcsBufferSize));
+    if (buffers.drcs) ClearBuffer(buffers.drcs, kDrcsBufferSize);
+  }
+  return true;
+}
+
+void FreePageBuffers(pc::Machine& machine, PageBuffers& buffers) {
+  machine.dos.heap.Free(buffers.page);
+  machine.dos.heap.Free(buffers.drcs);
+  buffers = PageBuffers{};
+}
+
+void ExitHook(HookState& hooks) {
+  if (!hooks.installed) return;
+  hooks.installed = false;
+  pc::Machine& machine = *hooks.machine;
+  machine.exitProc = hooks.savedExitProc;
+  machine.SetVector(pc::kIntUserTick, hooks.savedTickVector);
+  machine.SetVector(pc::kIntCtrlBreak, hooks.savedBreakVector);
+}
+
+uint32_t ReadTicks(HookState& hooks) {
+  pc::Machine& machine = *hooks.machine;
+  const bool enabled = machine.InterruptsEnabled();
+  machine.Cli();
+  const uint32_t ticks = hooks.tickCount;
+  if (enabled) machine.Sti();
+  return ticks;
+}
+
+}  // namespace korvan

@@ -1,0 +1,53 @@
+// The start-up order and the end of the program.
+#include "shell/startup.h"
+
+#include "platform/machine.h"
+#include "shell/display.h"
+#include "shell/load_settings.h"
+#include "shell/messages.h"
+
+namespace korvan {
+
+Shell::~Shell() {
+  ExitHook(hooks);
+  FreePageBuffers(machine, buffers);
+}
+
+int RunKorvan(Shell& shell, const std::vector<ShortString>& parameters) {
+  pc::Machine& machine = shell.machine;
+  // Module initialisation.
+  shell.console.Init();
+  shell.screen.ToolkitInit();
+  // TODO(serial, script): the serial driver's and the interpreter's
+  // initialisation come here, in that order, once they are merged.
+  shell.settings.scriptFileName = "KORVAN.ZMK";
+
+  if (!LoadSettings(machine, shell.settings, parameters)) {
+    PrintHelpHint(machine);
+    return 0;
+  }
+  if (shell.settings.showHelp) {
+    PrintHelp(machine);
+    return 0;
+  }
+  if (!CheckPort(machine, shell.settings)) {
+    PrintHelpHint(machine);
+    return 0;
+  }
+  if (!InstallHooks(machine, shell.console, shell.hooks, shell.settings, shell.buffers)) {
+    // The terminal cannot work without its page: say so while the message
+    // can still be read, before the screen is taken over.
+    machine.dos.WriteStdoutLine(kNoPageMemory);
+    return 0;
+  }
+  SetUpDisplay(shell.screen, shell.settings);
+
+  // TODO(shell): the banner, the serial line, the local Minitel and the main
+  // loop come here; until then one key stands for the whole session.
+  if (shell.console.ReadKey() == 0) shell.console.ReadKey();
+
+  RestoreDisplay(shell.screen);
+  return 0;
+}
+
+}  // namespace korvan

@@ -1,0 +1,42 @@
+// The program's start and end: the modules brought up in their fixed order,
+// the settings gathered, the hooks and the display set up, and everything
+// given back at the end.
+#pragma once
+
+#include <vector>
+
+#include "common/short_string.h"
+#include "platform/console.h"
+#include "screen/text_screen.h"
+#include "shell/hooks.h"
+#include "shell/settings.h"
+
+namespace pc {
+class Machine;
+}
+
+namespace korvan {
+
+// The shell's state from start to end, one owner, so that tests build a
+// fresh one on a fresh machine.
+struct Shell {
+  explicit Shell(pc::Machine& m) : machine(m), console(m), screen(m) {}
+  ~Shell();  // takes the hooks out of the machine and gives the buffers back
+  Shell(const Shell&) = delete;
+  Shell& operator=(const Shell&) = delete;
+
+  pc::Machine& machine;
+  pc::Console console;
+  TextScreen screen;
+  Settings settings;
+  HookState hooks;
+  PageBuffers buffers;
+};
+
+inline constexpr const char* kNoPageMemory = "Plus assez de m\x82moire pour la page Minitel";
+
+// Runs the program from its start to its end on the machine and returns the
+// exit code (0 in every case the program foresees).
+int RunKorvan(Shell& shell, const std::vector<ShortString>& parameters);
+
+}  // namespace korvan

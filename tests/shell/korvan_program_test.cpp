@@ -1,0 +1,95 @@
+// The real korvan program: standard output and exit status of the runs that
+// end before the screen is taken, and the Linux conventions.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "temp_directory.h"
+
+namespace korvan {
+namespace {
+
+struct ProgramRun {
+  std::string out;
+  int status = -1;
+};
+
+// Runs korvan with the arguments (already quoted for the shell) from the
+// current directory, under a UTF-8 locale, with standard input not a terminal.
+ProgramRun RunKorvan(const std::string& arguments, const std::string& environment = "") {
+  const char* bin = std::getenv("KORVAN_BINARY_DIR");
+  ProgramRun r;
+  if (!bin) return r;
+  const std::string command = "env LC_ALL=C.UTF-8 PATH=/nonexistent " + environment + " " + bin + "/src/korvan " +
+                              arguments + " </dev/null 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, n);
+  const int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+const std::string kHint = "Tapez  KORVAN /?  afin d'obtenir une aide rapide\n";
+
+TEST(KorvanProgram, WithoutParametersNoPort) {
+  TempDirectory dir;
+  const ProgramRun r = RunKorvan("");
+  EXPECT_EQ(r.out, "PORT DE COMMUNICATION ABSENT\n" + kHint);
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(KorvanProgram, OptionErrorsInUtf8) {
+  TempDirectory dir;
+  ProgramRun r = RunKorvan("/COM=2F8H,16");
+  EXPECT_EQ(r.out, "Param\u00e9tre incorrect   param.n\u00b01\n" + kHint);
+  EXPECT_EQ(r.status, 0);
+  r = RunKorvan("/SIL /SIL=1");
+  EXPECT_EQ(r.out, "Option mal utilis\u00e9e   param.n\u00b02\n" + kHint);
+}
+
+TEST(KorvanProgram, ConfigurationFileInTheCurrentDirectory) {
+  TempDirectory dir;
+  dir.Write("KORVAN.CFG", "/SIL\r\n\r\n/COM1 /NOPE\r\n");
+  const ProgramRun r = RunKorvan("/XYZ");
+  EXPECT_EQ(r.out, "Option inconnu  ligne n\u00b03  param.n\u00b02\n" + kHint);
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(KorvanProgram, HelpVersionAndPlatformSettings) {
+  TempDirectory dir;
+  ProgramRun r = RunKorvan("'/?'");
+  EXPECT_EQ(r.out.rfind("KORVAN  v1.1, ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find(" /SLOW\u00b1 initialisation lente"), std::string::npos);
+  EXPECT_EQ(r.out.find("KORVAN_DISPLAY"), std::string::npos);
+  r = RunKorvan("--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("KORVAN  v1.1, ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("Fichier de configuration: KORVAN.CFG"), std::string::npos);
+  EXPECT_NE(r.out.find("KORVAN_DISPLAY"), std::string::npos);
+  r = RunKorvan("--version");
+  EXPECT_EQ(r.out, "korvan 1.1\n");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(KorvanProgram, BadPlatformSettingExitsWithStatus2) {
+  TempDirectory dir;
+  const ProgramRun r = RunKorvan("/COM=3F8H,4", "KORVAN_DISPLAY=purple");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.status, 2);
+}
+
+TEST(KorvanProgram, NotATerminalLeavesWithAMessageAndNonZeroStatus) {
+  TempDirectory dir;
+  const ProgramRun r = RunKorvan("/COM=3F8H,4");
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.status, 0);
+}
+
+}  // namespace
+}  // namespace korvan

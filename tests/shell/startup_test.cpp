@@ -1,0 +1,123 @@
+// The start-up order on a headless machine: what is printed and when the
+// screen is taken, given back, and left alone.
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/machine.h"
+#include "shell/messages.h"
+#include "stdout_capture.h"
+#include "temp_directory.h"
+
+namespace korvan {
+namespace {
+
+const std::string kHint = std::string(kHelpHint) + "\n";
+
+class StartupTest : public ::testing::Test {
+ protected:
+  StartupTest() : path(dir.path() + "/nowhere") { machine.SetVideoMode(7); }
+  // Runs the program; its standard output as the host shows it.
+  std::string Run(std::vector<ShortString> parameters, int* exitCode = nullptr) {
+    Shell shell(machine);
+    StdoutCapture out;
+    const int code = RunKorvan(shell, parameters);
+    if (exitCode) *exitCode = code;
+    settings = shell.settings;
+    return out.Take();
+  }
+  TempDirectory dir;
+  ScopedPath path;
+  pc::Machine machine;
+  Settings settings;
+};
+
+TEST_F(StartupTest, NoParameterStopsWithNoPortAndTheHint) {
+  int code = -1;
+  EXPECT_EQ(Run({}, &code), Shown(std::string(kNoPort) + "\n" + kHint));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(machine.video.GetMode(), 7);  // the screen was never taken
+}
+
+TEST_F(StartupTest, Com1OnAMachineWithoutOneStopsWithNoPort) {
+  EXPECT_EQ(Run({"/COM1"}), Shown(std::string(kNoPort) + "\n" + kHint));
+}
+
+TEST_F(StartupTest, BadOptionPrintsItsLineAndTheHint) {
+  EXPECT_EQ(Run({"/COM=2F8H,16"}), Shown("Param\x82tre incorrect   param.n\xF8" "1\n" + kHint));
+}
+
+TEST_F(StartupTest, HelpIsPrintedExactly) {
+  const std::string expected =
+      "KORVAN  v1.1, compagnon du Minitel local et interpr\x82teur ZUMAK\n"
+      "\n"
+      " /MDA   video hercule, mono...        | /CGA   video couleurs: ega, vga...\n"
+      " /COMx  1, 2, 3 ou 4 (standard DOS)   | /COM=  ...{uart},{irq}\n"
+      " /BUF=  ...{entr\x82" "es},{sorties}        | /SLOW\xF1 initialisation lente\n"
+      " /SIL\xF1  ignore minitel local          | /ED\xF1   \x82mule D.R.C.S. (M2+)\n"
+      " /ER\xF1   \x82mule minitel RTIC (M1B)      | /EI\xF1   \x82mule bogue insertion (M2+)\n"
+      " /EC\xF1   \x82mule bogue soulignement (M2+)| /EA\xF1   passage rouleau/page automatique\n"
+      " /LPT=  ...{num\x82ro d'imprimante}      | /ZMK=  ...{fichier \"zumak\"}\n"
+      "\n"
+      "Fichier de configuration: KORVAN.CFG\n"
+      "\n";
+  int code = -1;
+  EXPECT_EQ(Run({"/?"}, &code), Shown(expected));
+  EXPECT_EQ(code, 0);
+  // The help goes before the port check, and only when every word is valid.
+  EXPECT_EQ(Run({"/?", "/XYZ"}), Shown("Option inconnu   param.n\xF8" "2\n" + kHint));
+}
+
+TEST_F(StartupTest, IrqAboveFifteenIsRefusedByThePortCheck) {
+  Settings s;
+  s.portBase = 0x3F8;
+  s.irq = 16;  // no option can give it, the check stands all the same
+  StdoutCapture out;
+  EXPECT_FALSE(CheckPort(machine, s));
+  EXPECT_EQ(out.Take(), Shown(std::string(kBadIrq) + "\n"));
+}
+
+TEST_F(StartupTest, TakesTheScreenWaitsForAKeyAndGivesItBack) {
+  machine.keyboard.Push(pc::KeyWord(pc::scan::kF1, 0));  // read as 0 then the scan code
+  int code = -1;
+  {
+    Shell shell(machine);
+    StdoutCapture out;
+    code = RunKorvan(shell, {"/COM=3F8H,4", "/CGA"});
+    EXPECT_EQ(out.Take(), "");
+    EXPECT_TRUE(shell.hooks.installed);
+    EXPECT_EQ(shell.settings.display, DisplayKind::Colour);
+    EXPECT_FALSE(machine.keyboard.HasKey());
+    EXPECT_NE(shell.buffers.page, nullptr);
+  }
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(machine.video.GetMode(), 7);  // the start mode is back
+}
+
+TEST_F(StartupTest, ScreenIsClearedWithTheCursorHidden) {
+  // A key that arrives later: the screen can be looked at while it waits.
+  Shell shell(machine);
+  bool looked = false;
+  machine.clock.ScheduleAfter(pc::kNanosPerSecond, [&] {
+    looked = true;
+    EXPECT_EQ(machine.video.GetMode(), 3);  // Auto on a colour machine
+    EXPECT_FALSE(machine.video.CursorVisible());
+    for (int i = 0; i < 80 * 25; ++i) ASSERT_EQ(machine.video.Cells()[i], 0x0720);
+    machine.keyboard.Push(pc::KeyWord(0x1C, 13));
+  });
+  machine.video.Cells()[0] = 0x4141;
+  EXPECT_EQ(RunKorvan(shell, {"/COM=3F8H,4"}), 0);
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(shell.settings.display, DisplayKind::Colour);
+}
+
+TEST_F(StartupTest, NoMemoryForThePageStopsBeforeTheScreenIsTaken) {
+  machine.dos.heap.SetBudget(1000);
+  int code = -1;
+  EXPECT_EQ(Run({"/COM=3F8H,4"}, &code), Shown(std::string(kNoPageMemory) + "\n"));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(machine.video.GetMode(), 7);
+}
+
+}  // namespace
+}  // namespace korvan
