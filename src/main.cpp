@@ -5,14 +5,17 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/com_ports.h"
 #include "platform/machine.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/platform_settings.h"
 #include "shell/messages.h"
 #include "shell/startup.h"
+#include "sim/sim_com_line.h"
 
 namespace {
 
@@ -64,6 +67,9 @@ int main(int argc, char** argv) {
   if (platform.memoryBudget != 0) machine.dos.heap.SetBudget(platform.memoryBudget);
   const std::string self = OwnPath();
   if (self.size() <= ShortString::kCapacity) machine.dos.SetProgramPath(ShortString(self));
+
+  // COM1 to COM4 as the platform settings wire them; kept to the end.
+  const std::unique_ptr<pc::ComPorts> comPorts = pc::WireComPorts(machine, platform, sim::MakeSimulatedMinitel);
 
   korvan::Shell shell(machine);
   const int exitCode = korvan::RunKorvan(shell, parameters);
