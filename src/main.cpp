@@ -65,11 +65,10 @@ int main(int argc, char** argv) {
   config.terminal = pc::MakeNcursesTerminal();
   pc::Machine machine(std::move(config));
   if (platform.memoryBudget != 0) machine.dos.heap.SetBudget(platform.memoryBudget);
+  // COM1 to COM4 as the platform settings wire them, listed in the BIOS data area.
+  const std::unique_ptr<pc::ComPorts> ports = pc::WireComPorts(machine, platform, sim::MakeSimulatedMinitel);
   const std::string self = OwnPath();
   if (self.size() <= ShortString::kCapacity) machine.dos.SetProgramPath(ShortString(self));
-
-  // COM1 to COM4 as the platform settings wire them; kept to the end.
-  const std::unique_ptr<pc::ComPorts> comPorts = pc::WireComPorts(machine, platform, sim::MakeSimulatedMinitel);
 
   korvan::Shell shell(machine);
   const int exitCode = korvan::RunKorvan(shell, parameters);

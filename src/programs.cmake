@@ -1,8 +1,7 @@
 # The programs built from the layers; each appears once its entry point exists.
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   add_executable(korvan main.cpp)
-  target_link_libraries(korvan PRIVATE korvan_shell korvan_warnings)
-  target_link_libraries(korvan PRIVATE korvan_sim)  # the built-in simulated Minitel on COM1
+  target_link_libraries(korvan PRIVATE korvan_shell korvan_sim korvan_warnings)
 endif()
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/korvan_vdt_main.cpp)
   add_executable(korvan-vdt korvan_vdt_main.cpp)

@@ -20,7 +20,7 @@ class ShortString {
   // Replaces the content; returns false when the text had to be cut at 255.
   bool Assign(std::string_view text) {
     const size_t n = std::min<size_t>(text.size(), kCapacity);
-    std::memcpy(bytes_, text.data(), n);
+    if (n) std::memcpy(bytes_, text.data(), n);  // an empty view may have no data
     length_ = static_cast<uint8_t>(n);
     return n == text.size();
   }
@@ -49,7 +49,7 @@ class ShortString {
   bool Append(std::string_view text) {
     const size_t room = kCapacity - length_;
     const size_t n = std::min(room, text.size());
-    std::memcpy(bytes_ + length_, text.data(), n);
+    if (n) std::memcpy(bytes_ + length_, text.data(), n);
     length_ = static_cast<uint8_t>(length_ + n);
     return n == text.size();
   }

@@ -126,7 +126,6 @@ class Machine {
   InterruptVector vectors_[256];
   bool interruptsEnabled_ = true;
   bool inSafePoint_ = false;
-  bool delivering_ = false;
   bool shutDown_ = false;
   Nanos lastHostPoll_ = 0;
   Nanos lastPresent_ = 0;

@@ -1,8 +1,6 @@
 // Interrupt hooks and the exit hook.
 #include "shell/hooks.h"
 
-#include <cstring>
-
 #include "platform/console.h"
 #include "platform/machine.h"
 
@@ -23,11 +21,6 @@ void BreakHook(void* context) {
 
 void ExitHookEntry(void* context) { ExitHook(*static_cast<HookState*>(context)); }
 
-// TODO(videotex): InitPageBuffer and InitDrcsBuffer of the page model give the
-// buffers their erased content; until the page model is merged they start
-// zeroed.
-void ClearBuffer(uint8_t* buffer, uint16_t size) { std::memset(buffer, 0, size); }
-
 }  // namespace
 
 bool InstallHooks(pc::Machine& machine, pc::Console& console, HookState& hooks, const Settings& settings,
@@ -46,12 +39,12 @@ bool InstallHooks(pc::Machine& machine, pc::Console& console, HookState& hooks, 
   // program as breakRequested.
   console.checkBreak = false;
 
-  buffers.page = static_cast<uint8_t*>(machine.dos.heap.Allocate(kPageBufferSize));
+  buffers.page = static_cast<PageBuffer*>(machine.dos.heap.Allocate(kPageBufferSize));
   if (!buffers.page) return false;
-  ClearBuffer(buffers.page, kPageBufferSize);
+  InitPageBuffer(buffers.page);
   if (settings.emulateDrcs) {
-    buffers.drcs = static_cast<uint8_t*>(machine.dos.heap.Allocate(kDrcsBufferSize));
-    if (buffers.drcs) ClearBuffer(buffers.drcs, kDrcsBufferSize);
+    buffers.drcs = static_cast<DrcsStore*>(machine.dos.heap.Allocate(kDrcsBufferSize));
+    InitDrcsBuffer(buffers.drcs);
   }
   return true;
 }
@@ -72,6 +65,7 @@ void ExitHook(HookState& hooks) {
 }
 
 uint32_t ReadTicks(HookState& hooks) {
+  if (!hooks.machine) return hooks.tickCount;  // no hooks yet: nothing counts
   pc::Machine& machine = *hooks.machine;
   const bool enabled = machine.InterruptsEnabled();
   machine.Cli();

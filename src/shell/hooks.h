@@ -6,6 +6,7 @@
 
 #include "platform/procedure.h"
 #include "shell/settings.h"
+#include "videotex/page_model.h"
 
 namespace pc {
 class Console;
@@ -14,8 +15,8 @@ class Machine;
 
 namespace korvan {
 
-constexpr uint16_t kPageBufferSize = 3000;
-constexpr uint16_t kDrcsBufferSize = 1880;
+constexpr uint16_t kPageBufferSize = sizeof(PageBuffer);  // 3000 bytes
+constexpr uint16_t kDrcsBufferSize = sizeof(DrcsStore);   // 1880 bytes
 
 // Shared with the interrupt handlers: tickCount only grows, breakRequested is
 // set here and cleared by the key reader.
@@ -31,8 +32,8 @@ struct HookState {
 
 // Owned by the shell from start-up to the end; never freed before.
 struct PageBuffers {
-  uint8_t* page = nullptr;  // kPageBufferSize bytes
-  uint8_t* drcs = nullptr;  // kDrcsBufferSize bytes, or none
+  PageBuffer* page = nullptr;
+  DrcsStore* drcs = nullptr;  // none without DRCS emulation
 };
 
 // Hooks int 1Ch and int 1Bh, puts the exit hook at the head of the exit chain,

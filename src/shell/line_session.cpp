@@ -10,14 +10,14 @@ namespace korvan {
 
 void RunLineSession(Shell& shell, void (*session)(Shell& shell)) {
   const Settings& s = shell.settings;
-  if (!LinkOpen(shell.serialDriver, s.portBase, s.irq, kLinkDivisor1200, kLinkLineControl7E1, s.rxBufferSize,
+  if (!LinkOpen(shell.serial, s.portBase, s.irq, kLinkDivisor1200, kLinkLineControl7E1, s.rxBufferSize,
                 s.txBufferSize, shell.line))
     return;
-  MinitelSetup setup{shell.serialDriver, shell.line, shell.console, [&shell] { return ReadTicks(shell.hooks); }};
+  MinitelSetup setup{shell.serial, shell.line, shell.console, [&shell] { return ReadTicks(shell.hooks); }};
   KeyInput keys{shell.console, shell.hooks.breakRequested};
   if (PrepareLocalMinitel(setup, shell.screen, keys, s.ignoreLocalMinitel, s.slowInit)) session(shell);
   RestoreMinitelSpeed(setup);
-  LinkClose(shell.serialDriver, shell.line);
+  LinkClose(shell.serial, shell.line);
 }
 
 }  // namespace korvan

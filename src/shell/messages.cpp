@@ -10,7 +10,7 @@ const char* const kHelpLines[] = {
     "",
     " /MDA   video hercule, mono...        | /CGA   video couleurs: ega, vga...",
     " /COMx  1, 2, 3 ou 4 (standard DOS)   | /COM=  ...{uart},{irq}",
-    " /BUF=  ...{entr\x82" "es},{sorties}        | /SLOW\xF1 initialisation lente",
+    (" /BUF=  ...{entr\x82" "es},{sorties}        | /SLOW\xF1 initialisation lente"),
     " /SIL\xF1  ignore minitel local          | /ED\xF1   \x82mule D.R.C.S. (M2+)",
     " /ER\xF1   \x82mule minitel RTIC (M1B)      | /EI\xF1   \x82mule bogue insertion (M2+)",
     " /EC\xF1   \x82mule bogue soulignement (M2+)| /EA\xF1   passage rouleau/page automatique",

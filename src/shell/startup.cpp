@@ -19,8 +19,8 @@ int RunKorvan(Shell& shell, const std::vector<ShortString>& parameters) {
   // Module initialisation.
   shell.console.Init();
   shell.screen.ToolkitInit();
-  SerialInit(shell.serialDriver);
-  // TODO(script): the interpreter's initialisation comes here once it is merged.
+  SerialInit(shell.serial);  // its exit clean-up runs after the shell's hooks
+  script::ScriptEngineInit(shell.engine);
   shell.settings.scriptFileName = "KORVAN.ZMK";
 
   if (!LoadSettings(machine, shell.settings, parameters)) {

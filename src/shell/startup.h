@@ -8,6 +8,7 @@
 #include "common/short_string.h"
 #include "platform/console.h"
 #include "screen/text_screen.h"
+#include "script/engine.h"
 #include "serial/uart_driver.h"
 #include "shell/hooks.h"
 #include "shell/settings.h"
@@ -21,7 +22,7 @@ namespace korvan {
 // The shell's state from start to end, one owner, so that tests build a
 // fresh one on a fresh machine.
 struct Shell {
-  explicit Shell(pc::Machine& m) : machine(m), console(m), screen(m), serialDriver(m) {}
+  explicit Shell(pc::Machine& m) : machine(m), console(m), screen(m), serial(m), engine(m) {}
   ~Shell();  // takes the hooks out of the machine and gives the buffers back
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
@@ -29,8 +30,9 @@ struct Shell {
   pc::Machine& machine;
   pc::Console console;
   TextScreen screen;
-  SerialDriver serialDriver;
+  SerialDriver serial;
   SerialPort line;  // the Minitel line
+  script::ScriptEngine engine;
   Settings settings;
   HookState hooks;
   PageBuffers buffers;

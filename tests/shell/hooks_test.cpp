@@ -79,7 +79,11 @@ TEST_F(HooksTest, PageBuffersFromTheDosHeap) {
   ASSERT_TRUE(InstallHooks(machine, console, hooks, settings, buffers));
   ASSERT_NE(buffers.page, nullptr);
   ASSERT_NE(buffers.drcs, nullptr);
-  EXPECT_EQ(machine.dos.heap.Used(), pc::DosHeap::Cost(kPageBufferSize) + pc::DosHeap::Cost(kDrcsBufferSize));
+  EXPECT_EQ(machine.dos.heap.Used(), pc::DosHeap::Cost(3000) + pc::DosHeap::Cost(1880));
+  // The page starts erased.
+  EXPECT_EQ(buffers.page->cells[0][0].character, BlankCell.character);
+  EXPECT_EQ(buffers.page->cells[24][39].attributes, BlankCell.attributes);
+  EXPECT_EQ(buffers.drcs->sets[1][93][9], 0);
 }
 
 TEST_F(HooksTest, NoDrcsBufferWithoutDrcsEmulation) {

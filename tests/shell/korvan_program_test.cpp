@@ -93,3 +93,22 @@ TEST(KorvanProgram, NotATerminalLeavesWithAMessageAndNonZeroStatus) {
 
 }  // namespace
 }  // namespace korvan
+
+namespace korvan {
+namespace {
+
+// /COM1 to /COM4 read the BIOS list, which the platform settings fill: COM1
+// is the simulated Minitel by default, COM2 is not there.
+TEST(KorvanProgram, ComPortsListedAsThePlatformWiresThem) {
+  TempDirectory dir;
+  ProgramRun r = RunKorvan("/COM2");
+  EXPECT_EQ(r.out, "PORT DE COMMUNICATION ABSENT\n" + kHint);
+  r = RunKorvan("/COM1");  // past the port check: the screen is wanted
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.status, 0);
+  r = RunKorvan("/COM2", "KORVAN_COM2=sim");
+  EXPECT_EQ(r.out, "");
+}
+
+}  // namespace
+}  // namespace korvan

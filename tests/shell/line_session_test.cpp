@@ -52,7 +52,7 @@ TEST_F(LineSessionRun, TheSessionRunsOnlyOnceTheMinitelIsReady) {
   Wire(1200);
   Shell shell(machine);
   shell.console.Init();
-  SerialInit(shell.serialDriver);
+  SerialInit(shell.serial);
   ASSERT_TRUE(InstallHooks(machine, shell.console, shell.hooks, shell.settings, shell.buffers));
   shell.settings.portBase = 0x3F8;
   shell.settings.irq = 4;

@@ -101,6 +101,23 @@ TEST_F(StartupTest, TakesTheScreenWaitsForAKeyAndGivesItBack) {
   EXPECT_EQ(machine.video.GetMode(), 7);  // the start mode is back
 }
 
+TEST_F(StartupTest, EveryEndPutsTheVectorsBackHooksFirstThenTheSerialDriver) {
+  const pc::InterruptVector tick = machine.GetVector(pc::kIntUserTick);
+  const pc::InterruptVector timer = machine.GetVector(pc::kIntTimer);
+  machine.keyboard.Push(pc::KeyWord(0x1C, 13));
+  Shell shell(machine);
+  StdoutCapture out;
+  EXPECT_EQ(RunKorvan(shell, {"/COM=3F8H,4"}), 0);
+  EXPECT_EQ(out.Take(), "");
+  EXPECT_NE(machine.GetVector(pc::kIntUserTick), tick);
+  // The end of the program (here without ending the test's process).
+  machine.Shutdown();
+  EXPECT_FALSE(shell.hooks.installed);
+  EXPECT_FALSE(machine.exitProc);  // the whole chain ran
+  EXPECT_EQ(machine.GetVector(pc::kIntUserTick), tick);
+  EXPECT_EQ(machine.GetVector(pc::kIntTimer), timer);
+}
+
 TEST_F(StartupTest, ScreenIsClearedWithTheCursorHidden) {
   // A key that arrives later: the screen can be looked at while it waits.
   WireCom1();

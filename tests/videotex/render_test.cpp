@@ -103,6 +103,13 @@ TEST_F(RenderTest, MarkAfterLeavingTheStatusRow) {
   EXPECT_EQ(Shown(39, 0), 0x0F2E);
 }
 
+TEST_F(RenderTest, NothingIsPaintedWithTheDisplayFlagClear) {
+  term.t.display = false;
+  term.Feed("Hidden" CSI "M" US "@A" "x" LF FF);
+  for (int c = 0; c < 40; ++c) EXPECT_EQ(Shown(c, 1), 0x07FA);
+  EXPECT_EQ(Shown(0, 0), 0x0F20);
+}
+
 TEST_F(RenderTest, ScreenFollowsThePageThroughMixedStreams) {
   const std::string streams[] = {
       "Bonjour" CR LF ESC "N" "Large" ESC "O" "Big" CR LF LF ESC "M" "Tall" SO "abc" REP "J" SI,
