@@ -12,6 +12,7 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/zumak_main.cpp)
   # The interpreter alone runs scripts until the function library exists.
   if(TARGET korvan_library)
     target_link_libraries(zumak PRIVATE korvan_library korvan_platform korvan_warnings)
+    target_compile_definitions(zumak PRIVATE ZUMAK_HAS_LIBRARY=1)
   else()
     target_link_libraries(zumak PRIVATE korvan_script korvan_platform korvan_warnings)
   endif()

@@ -10,9 +10,8 @@
 #include "script/engine.h"
 #include "script/run_loop.h"
 
-#if __has_include("script/library/library.h")
+#ifdef ZUMAK_HAS_LIBRARY  // set by the build when the function library exists
 #include "script/library/library.h"
-#define ZUMAK_HAS_LIBRARY 1
 #endif
 
 int main(int argc, char** argv) {

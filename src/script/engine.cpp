@@ -16,7 +16,10 @@ ScriptEngine::ScriptEngine(pc::Machine& m) : machine(m), console(m) {
   RegisterCoreStatements(*this);
 }
 
-ScriptEngine::~ScriptEngine() { ScriptClose(*this); }
+ScriptEngine::~ScriptEngine() {
+  // Only what is still held; the machine may already be shut down.
+  if (fileOpen || readBuffer || variables || labels || openFiles) ScriptClose(*this);
+}
 
 void ScriptEngineInit(ScriptEngine& engine) {
   if (engine.fileOpen || engine.variables || engine.labels || engine.openFiles) ScriptClose(engine);

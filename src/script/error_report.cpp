@@ -27,7 +27,7 @@ constexpr const char* kErrorTexts[] = {
     "Nom d'\x82tiquette utilis\x82",
     "Etiquette inconnu",
     "THEN ou GOTO attendu",
-    "Erreur (origine ind\x82termin\x82" "e)",
+    "Erreur (origine ind\x82termin\x82\x65)",
     "Interruption externe",
     "Erreur interne",
 };

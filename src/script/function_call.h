@@ -4,7 +4,9 @@
 // the engine is built, e.g.
 //   const FunctionEntry kMathFunctions[] = {{"ABS", Abs}, {"ADD", Add}};
 //   RegisterFunctions(engine, kMathFunctions);
-// A later registration of a name replaces the earlier handler.
+// A later registration of a name replaces the earlier handler. The library
+// gathers its families in one RegisterLibrary(ScriptEngine&), called once
+// after the engine is built (the zumak runner and the shell do).
 #pragma once
 
 #include <cstdint>

@@ -63,11 +63,13 @@ ScriptLabel* FindLabel(ScriptEngine& engine, const ShortString& name) {
     if (found && !NextEndOfLine(engine)) found = nullptr;
     if (found && !(found->name == name.view())) found = nullptr;  // stays recorded
   }
-  // Reported from where the search stopped, as every error of the search is.
-  if (!found && !engine.errorFlag) ReportError(engine, kErrUnknownLabel);
+  const bool missing = !found && !engine.errorFlag;
   engine.context = saved;
   SeekScript(engine, saved.lineStartOffset);
   SkipScriptLine(engine);
+  // A missing label is the asking line's fault: it is reported there, with
+  // the label's name, not on whatever line the search ran out on.
+  if (missing) ReportError(engine, kErrUnknownLabel);
   return found;
 }
 

@@ -18,7 +18,7 @@ bool IsDelimiter(uint8_t c);
 void NextToken(ScriptEngine& engine, ShortString& token);
 // Turns a string-literal token ('...' parts with '' for a quote, #n, #$h,
 // #%b) into its value in place. 0 on success, else the 1-based position
-// where the first undecodable part starts (the text is then unspecified).
+// where the first undecodable part starts (the text is then left half decoded).
 int DecodeStringLiteral(ShortString& text);
 
 }  // namespace script

@@ -65,6 +65,13 @@ bool ReadScriptLine(ScriptEngine& engine) {
 void SkipScriptLine(ScriptEngine& engine) { ConsumeLine(engine, nullptr); }
 
 void SeekScript(ScriptEngine& engine, uint32_t offset) {
+  // A jump into the block already read needs no seek and no read: the bytes
+  // are the same, and loops usually jump back a few lines.
+  const uint32_t blockStart = engine.filePositionAfterBlock - engine.bytesInBuffer;
+  if (engine.bytesInBuffer != 0 && offset >= blockStart && offset < engine.filePositionAfterBlock) {
+    engine.bufferPosition = static_cast<uint16_t>(offset - blockStart);
+    return;
+  }
   uint32_t position = offset;
   if (engine.fileOpen && engine.machine.dos.Seek(engine.scriptHandle, static_cast<int32_t>(offset),
                                                  pc::SeekOrigin::Start, position) != 0) {

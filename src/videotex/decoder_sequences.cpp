@@ -26,8 +26,10 @@ void CsiFinal(VideotexTerminal& t, uint8_t final) {
     case 0x43: t.cursorColumn = static_cast<uint8_t>(column + n > 39 ? 39 : column + n); break;
     case 0x44: t.cursorColumn = static_cast<uint8_t>(column <= n ? 0 : column - n); break;
     case 0x48: {
+      // Rows count as in US positioning (row 1 is the first page row), so
+      // CSI-placed lines land where the Minitel shows them; columns count from 1.
       int c = p2 == 0 ? 0 : p2 - 1;
-      int r = p1 - 1 < 1 ? 1 : p1 - 1;
+      int r = p1 < 1 ? 1 : p1;
       t.cursorColumn = static_cast<uint8_t>(c > 39 ? 39 : c);
       t.cursorRow = static_cast<uint8_t>(r > 24 ? 24 : r);
       break;

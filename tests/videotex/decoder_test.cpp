@@ -75,13 +75,18 @@ TEST(Decoder, PositioningAndStatusRow) {
 
 TEST(Decoder, CsiCursor) {
   RunCases({
-      {"CSI 2;5 H", CSI "2;5H", 4, 1, {}},
+      // The row number counts page rows as US positioning does: row 1 is the
+      // first page row, so a page laid out with CSI can reach row 24.
+      {"CSI 2;5 H", CSI "2;5H", 4, 2, {}},
       {"CSI 1;5 H", CSI "1;5H", 4, 1, {}},
-      {"CSI 3;1 H", CSI "3;1H", 0, 2, {}},
+      {"CSI 3;1 H", CSI "3;1H", 0, 3, {}},
+      {"CSI 24;9 H reaches the last row", CSI "24;9H" "X", 9, 24, {{8, 24, 'X'}}},
+      {"CSI 0;0 H", US "EK" CSI "0;0H", 0, 1, {}},
       {"CSI H", US "EK" CSI "H", 0, 1, {}},
-      {"CSI 5 H: no column", CSI "5H", 0, 4, {}},
-      {"CSI 5 H after an old column", CSI "3;9H" CSI "5H", 0, 4, {}},
+      {"CSI 5 H: no column", CSI "5H", 0, 5, {}},
+      {"CSI 5 H after an old column", CSI "3;9H" CSI "5H", 0, 5, {}},
       {"CSI H beyond the page", CSI "30;50H", 39, 24, {}},
+      {"CSI H and US agree on a row", CSI "7;3H" "a" US "GD" "b", 4, 7, {{2, 7, 'a'}, {3, 7, 'b'}}},
       {"CSI 250 B", US "JA" CSI "250B", 0, 24, {}},
       {"CSI 999 B stays a number", US "JA" CSI "999B", 0, 24, {}},
       {"CSI 250 C", US "A_" CSI "250C", 39, 1, {}},
@@ -89,7 +94,7 @@ TEST(Decoder, CsiCursor) {
       {"CSI 2 A from row 9", US "IA" CSI "2A", 0, 7, {}},
       {"CSI D", US "AF" CSI "D", 4, 1, {}},
       {"CSI 9 D", US "AF" CSI "9D", 0, 1, {}},
-      {"intermediate bytes are skipped", CSI "2 ;!5H", 4, 1, {}},
+      {"intermediate bytes are skipped", CSI "2 ;!5H", 4, 2, {}},
       {"control code cancels CSI and takes effect", US "EK" CSI "3" LF "B", 11, 6, {{10, 6, 'B'}}},
       {"control code cancels positioning", "AB" US "E" BS "Q", 2, 1, {{1, 1, 'Q'}}},
   });

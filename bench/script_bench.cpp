@@ -1,0 +1,88 @@
+// Interpreter speed on long scripts: a loop of assignments closed by IF ...
+// GOTO back to a label, and a GOTO far ahead that searches the file.
+// Reported as lines per second.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/machine.h"
+#include "script/arguments.h"
+#include "script/engine.h"
+#include "script/function_call.h"
+#include "script/lexer.h"
+#include "script/run_loop.h"
+
+namespace {
+
+using namespace script;
+
+// The loop's comparison, registered as the library registers its functions.
+void Less(ScriptEngine& e, ScriptVariable& r) {
+  ShortString t;
+  int32_t a = 0;
+  int32_t b = 0;
+  if (!NextOpenParen(e)) return;
+  NextToken(e, t);
+  if (!ReadLongArg(e, t, a) || !NextComma(e)) return;
+  NextToken(e, t);
+  if (!ReadLongArg(e, t, b) || !NextCloseParen(e)) return;
+  SetBool(r, a < b);
+}
+const FunctionEntry kBenchFunctions[] = {{"LESS", Less}};
+
+std::string WriteScript(const std::string& text) {
+  const std::string path = "/tmp/script_bench_" + std::to_string(getpid()) + ".zmk";
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+// Runs the script to its end; returns the number of lines executed.
+int64_t RunScript(const std::string& path) {
+  pc::Machine machine;
+  ScriptEngine engine(machine);
+  RegisterFunctions(engine, kBenchFunctions);
+  engine.OutputLine = [](const ShortString&) {};
+  if (!ScriptOpen(engine, ShortString(path))) return 0;
+  int64_t lines = 0;
+  while (ScriptStep(engine)) ++lines;
+  if (engine.errorFlag) lines = 0;
+  ScriptClose(engine);
+  return lines;
+}
+
+void BM_AssignmentLoop(benchmark::State& state) {
+  std::string script = "DEFLONG I N\r\nDEFREAL R\r\nDEFSTR S\r\nDEFBOOL F\r\nN = " +
+                       std::to_string(state.range(0)) + "\r\nLABEL BOUCLE ; the loop\r\n";
+  script += "INC(I)\r\nR = 3.14159\r\nS = 'texte'#32'de test'\r\nR = I\r\nF = LESS(I, N)\r\nIF F THEN BOUCLE\r\n";
+  const std::string path = WriteScript(script);
+  int64_t lines = 0;
+  for (auto _ : state) lines += RunScript(path);
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_AssignmentLoop)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_GotoFarAhead(benchmark::State& state) {
+  std::string script = "GOTO FIN\r\n";
+  for (int i = 0; i < state.range(0); ++i) {
+    if (i % 100 == 0) script += "LABEL L" + std::to_string(i) + "\r\n";
+    else script += "PRINT('ligne de remplissage " + std::to_string(i) + "')\r\n";
+  }
+  script += "LABEL FIN\r\n";
+  const std::string path = WriteScript(script);
+  int64_t scanned = 0;
+  for (auto _ : state) {
+    RunScript(path);
+    scanned += state.range(0) + 2;
+  }
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(scanned), benchmark::Counter::kIsRate);
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_GotoFarAhead)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
