@@ -122,9 +122,18 @@ void TermiosLine::Close() {
 
 void TermiosLine::Attach(LineReceiver* receiver) {
   SerialLine::Attach(receiver);
-  if (receiver_) {
-    format_ = receiver_->Format();
-    ApplyFormat();
+  if (!receiver_) return;
+  format_ = receiver_->Format();
+  ApplyFormat();
+  // The modem inputs as they stand (a pty has none: they read as off).
+  int bits = 0;
+  if (fd_ >= 0 && ioctl(fd_, TIOCMGET, &bits) == 0) {
+    uint8_t inputs = 0;
+    if (bits & TIOCM_CTS) inputs |= ModemInputs::Cts;
+    if (bits & TIOCM_DSR) inputs |= ModemInputs::Dsr;
+    if (bits & TIOCM_RNG) inputs |= ModemInputs::Ri;
+    if (bits & TIOCM_CAR) inputs |= ModemInputs::Dcd;
+    receiver_->SetModemInputs(inputs);
   }
 }
 
