@@ -60,7 +60,12 @@ class KorvanTerminal : public ::testing::Test {
 TEST_F(KorvanTerminal, TakesAClearedScreenAndGivesItBackAfterAKey) {
   KorvanRun run(dir_, "/COM=3F8H,4");
   ASSERT_TRUE(run.WaitTaken()) << run.session.Screen();
+  // The local Minitel's "Un instant ..." box comes and goes first.
   std::string screen = run.session.Screen();
+  for (int i = 0; i < 200 && screen.find_first_not_of(" \n") != std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    screen = run.session.Screen();
+  }
   EXPECT_EQ(screen.find_first_not_of(" \n"), std::string::npos) << screen;
   run.session.SendKeys("F1");
   ASSERT_TRUE(run.Ended()) << run.session.Screen();
