@@ -176,23 +176,27 @@ void WriteTexts(ScriptEngine& engine, ScriptVariable& result, bool lineEnd) {
 void FileWriteStr(ScriptEngine& e, ScriptVariable& r) { WriteTexts(e, r, false); }
 void FileWriteLn(ScriptEngine& e, ScriptVariable& r) { WriteTexts(e, r, true); }
 
-// One byte from the file; false at the end of the file or on a failure.
-bool ReadByte(ScriptEngine& engine, const ScriptFile& file, uint8_t& b) {
+// One byte from the file; false at the end of the file or on a failure,
+// which also sets failed.
+bool ReadByte(ScriptEngine& engine, const ScriptFile& file, uint8_t& b, bool& failed) {
   uint16_t done = 0;
-  return NoteIoResult(engine, DosOf(engine).Read(file.handle, &b, 1, done)) && done == 1;
+  if (!NoteIoResult(engine, DosOf(engine).Read(file.handle, &b, 1, done))) failed = true;
+  return !failed && done == 1;
 }
 
 // A line ends at CR LF, at a CR that ends the file, or at the end of the file;
-// a lone LF is data. Past 255 bytes the byte that does not fit is lost.
+// a lone LF is data. Past 255 bytes the byte that does not fit is lost. A read
+// that fails gives the empty text, not the part of the line read before.
 void FileReadLn(ScriptEngine& engine, ScriptVariable& result) {
   ScriptFile* file = nullptr;
   if (!ReadFileNumber(engine, file)) return;
   ShortString line;
   uint8_t b = 0;
-  while (file && ReadByte(engine, *file, b)) {
+  bool failed = false;
+  while (file && ReadByte(engine, *file, b, failed)) {
     if (b == kCr) {
       uint8_t after = 0;
-      if (!ReadByte(engine, *file, after) || after == kLf) break;
+      if (!ReadByte(engine, *file, after, failed) || after == kLf) break;
       if (line.Full()) break;
       line.Append(kCr);
       b = after;
@@ -200,6 +204,7 @@ void FileReadLn(ScriptEngine& engine, ScriptVariable& result) {
     if (line.Full()) break;
     line.Append(b);
   }
+  if (failed) line.Clear();
   SetStr(result, line.view());
 }
 
