@@ -302,6 +302,28 @@ TEST_F(FileFunctions, AReadFailureInsideALineGivesTheEmptyText) {
   close(pair[1]);
 }
 
+TEST_F(FileFunctions, AWriteFailureAfterTheFirstTextGivesZero) {
+  ASSERT_TRUE(RunAll({"DEFWORD H", "H = FILECREAT(" + Q("w.dat") + ")"}));
+  // A device that takes one more message of three bytes, then refuses.
+  const int fd = HostFdOf("w.dat");
+  ASSERT_GE(fd, 0);
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_DGRAM, 0, pair), 0);
+  ASSERT_EQ(fcntl(pair[0], F_SETFL, O_NONBLOCK), 0);
+  while (write(pair[0], "xyz", 3) == 3) {
+  }
+  char drained[3];
+  ASSERT_EQ(read(pair[1], drained, sizeof drained), 3);
+  ASSERT_EQ(dup2(pair[0], fd), fd);
+  close(pair[0]);
+  EXPECT_EQ(Eval("FILEWRITESTR(H, 'abc', 'def')"), "WORD 0");
+  EXPECT_EQ(Eval("IORESULT"), "WORD " + std::to_string(pc::dos_error::kWriteFault));
+  ASSERT_EQ(read(pair[1], drained, sizeof drained), 3);
+  EXPECT_EQ(Eval("FILEWRITELN(H, 'abc')"), "WORD 0");
+  EXPECT_EQ(Eval("IORESULT"), "WORD " + std::to_string(pc::dos_error::kWriteFault));
+  close(pair[1]);
+}
+
 TEST_F(FileFunctions, ExpandAndExecResult) {
   EXPECT_EQ(Eval("FEXPAND('a.txt')"), "STR 'a.txt'");
   EXPECT_EQ(Eval("DOSERROR"), "WORD 0");
