@@ -26,9 +26,10 @@ class FileFunctions : public LibraryTest {
   }
   // The host descriptor behind the file the test opened as name.
   int HostFdOf(const std::string& name) {
+    const std::filesystem::path target = std::filesystem::weakly_canonical(PathOf(name));
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
       std::error_code ec;
-      if (std::filesystem::read_symlink(entry.path(), ec) == std::filesystem::path(PathOf(name)))
+      if (std::filesystem::read_symlink(entry.path(), ec) == target)
         return std::stoi(entry.path().filename().string());
     }
     return -1;
