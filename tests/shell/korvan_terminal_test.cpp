@@ -1,6 +1,6 @@
 // The korvan program in a real terminal (tmux): it takes the screen, clears
 // it with the cursor hidden, and gives the terminal back as it was after a
-// key, after SIGTERM and after SIGHUP.
+// key, after SIGTERM, after SIGHUP and after a crash.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -73,8 +73,9 @@ TEST_F(KorvanTerminal, TakesAClearedScreenAndGivesItBackAfterAKey) {
   EXPECT_TRUE(run.ModesRestored());
 }
 
-TEST_F(KorvanTerminal, SigtermAndSighupGiveTheTerminalBack) {
-  for (int signal : {SIGTERM, SIGHUP}) {
+// SIGSEGV and SIGABRT stand for a crash: the terminal still comes back.
+TEST_F(KorvanTerminal, SigtermSighupAndACrashGiveTheTerminalBack) {
+  for (int signal : {SIGTERM, SIGHUP, SIGSEGV, SIGABRT}) {
     const std::string dir = dir_ + "/" + std::to_string(signal);
     e2e::RunCommand("mkdir -p " + dir);
     KorvanRun run(dir, "/COM=3F8H,4");
