@@ -1,10 +1,9 @@
 // The entry point: the Linux conventions (--help, --version), the platform
 // settings, the virtual PC, then KORVAN from its start to its end.
-#include <unistd.h>
-
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,13 +18,6 @@
 namespace {
 
 constexpr const char* kVersionLine = "korvan 1.1";
-
-// The program's own path, for finding KORVAN.CFG beside it.
-std::string OwnPath() {
-  char buffer[4096];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-}
 
 int PrintLinuxHelp() {
   pc::Machine machine;  // headless: only standard output is used
@@ -66,8 +58,7 @@ int main(int argc, char** argv) {
   if (platform.memoryBudget != 0) machine.dos.heap.SetBudget(platform.memoryBudget);
   // COM1 to COM4 as the platform settings wire them, listed in the BIOS data area.
   const std::unique_ptr<pc::ComPorts> ports = pc::WireComPorts(machine, platform, sim::MakeSimulatedMinitel);
-  const std::string self = OwnPath();
-  if (self.size() <= ShortString::kCapacity) machine.dos.SetProgramPath(ShortString(self));
+  machine.EndProgramOnFatalError();
 
   korvan::Shell shell(machine);
   const int exitCode = korvan::RunKorvan(shell, parameters);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 namespace pc {
 namespace {
@@ -15,6 +16,26 @@ constexpr Nanos kPresentInterval = 15 * kNanosPerMilli;
 constexpr uint32_t kTicksPerDay = 0x1800B0;
 
 void Iret(void*) {}
+
+Machine* gFatalErrorMachine = nullptr;
+
+void OnFatalError() {
+  static bool ending = false;
+  Machine* machine = gFatalErrorMachine;
+  if (ending || !machine) std::abort();
+  ending = true;
+  std::string what = "unexpected error";
+  if (std::exception_ptr error = std::current_exception()) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+  }
+  machine->ReportAtExit("korvan: fatal error: " + what);
+  machine->Terminate(255);
+}
 }  // namespace
 
 Machine::Machine(MachineConfig config)
@@ -46,7 +67,10 @@ Machine::Machine(MachineConfig config)
   if (config.watchSignals) host.WatchSignals([this](int s) { OnHostSignal(s); });
 }
 
-Machine::~Machine() { Shutdown(); }
+Machine::~Machine() {
+  Shutdown();
+  if (gFatalErrorMachine == this) gFatalErrorMachine = nullptr;
+}
 
 void Machine::InstallBiosHandlers() {
   for (InterruptVector& v : vectors_) v = InterruptVector{Iret, nullptr};
@@ -274,6 +298,11 @@ void Machine::Shutdown() {
   exitMessages_.clear();
   std::fflush(stdout);
   std::fflush(stderr);
+}
+
+void Machine::EndProgramOnFatalError() {
+  gFatalErrorMachine = this;
+  std::set_terminate(OnFatalError);
 }
 
 void Machine::Terminate(int exitCode) {

@@ -92,6 +92,11 @@ class Machine {
   [[noreturn]] void Terminate(int exitCode);
   // Runs the exit chain and gives the host back without ending the process.
   void Shutdown();
+  // A fatal error of the program (an uncaught C++ exception, std::terminate)
+  // ends it through Terminate(255) on this machine, so the exit chain still
+  // runs. For the program's one machine; a crash signal only gets the
+  // terminal back (see the terminal back-end).
+  void EndProgramOnFatalError();
   // A message for standard error once the terminal has been given back.
   void ReportAtExit(std::string message) { exitMessages_.push_back(std::move(message)); }
   // Host resources a back-end must release at the end (serial devices, ...).

@@ -102,6 +102,7 @@ class NcursesTerminal : public HostTerminal {
     gEmergency.armed = true;
     taken_ = true;
     shown_.assign(kNeedColumns * kNeedRows, 0xFFFFFFFF);
+    shownCursor_ = -2;
     clearok(curscr, TRUE);
     return true;
   }
@@ -122,14 +123,22 @@ class NcursesTerminal : public HostTerminal {
       shown_.assign(shown_.size(), 0xFFFFFFFF);
     }
     const uint32_t mono = p.monochrome ? 0x10000 : 0;
+    bool changed = false;
     for (int i = 0; i < kNeedColumns * kNeedRows; ++i) {
       const uint32_t cell = p.cells[i] | mono;
       if (shown_[i] == cell) continue;
       shown_[i] = cell;
+      changed = true;
       DrawCell(i / kNeedColumns, i % kNeedColumns, static_cast<uint8_t>(p.cells[i]),
                static_cast<uint8_t>(p.cells[i] >> 8), p.monochrome);
     }
-    if (p.cursorVisible && p.cursorRow < kNeedRows && p.cursorColumn < kNeedColumns) {
+    // The machine presents before every sleep: nothing to send when nothing moved.
+    const int cursor = p.cursorVisible && p.cursorRow < kNeedRows && p.cursorColumn < kNeedColumns
+                           ? p.cursorRow * kNeedColumns + p.cursorColumn
+                           : -1;
+    if (!changed && cursor == shownCursor_) return;
+    shownCursor_ = cursor;
+    if (cursor >= 0) {
       curs_set(1);
       move(p.cursorRow, p.cursorColumn);
     } else {
@@ -314,6 +323,7 @@ class NcursesTerminal : public HostTerminal {
   bool escPending_ = false;
   int64_t escDeadline_ = 0;
   std::vector<uint32_t> shown_;
+  int shownCursor_ = -2;  // screen offset of the cursor shown, -1 hidden, -2 not yet
 };
 
 }  // namespace

@@ -45,9 +45,10 @@ void ClosePty(PtyPair& pty) {
   pty.master = pty.slaveKeeper = -1;
 }
 
-LineFormat SlaveFormat(const PtyPair& pty) {
+LineFormat SlaveFormat(const PtyPair& pty, uint8_t frame) {
   LineFormat f;
   termios t{};
+  f.frame = frame;
   if (tcgetattr(pty.master, &t) != 0) return f;
   struct Entry {
     speed_t constant;
@@ -62,19 +63,6 @@ LineFormat SlaveFormat(const PtyPair& pty) {
   for (const Entry& e : kSpeeds)
     if (e.constant == s) rate = e.rate;
   f.divisor = static_cast<uint16_t>(kUartClockHz / rate);
-  uint8_t frame = 0;
-  switch (t.c_cflag & CSIZE) {
-    case CS5: frame = 0; break;
-    case CS6: frame = 1; break;
-    case CS7: frame = 2; break;
-    default: frame = 3; break;
-  }
-  if (t.c_cflag & CSTOPB) frame |= LcrBits::TwoStopBits;
-  if (t.c_cflag & PARENB) {
-    frame |= LcrBits::ParityEnable;
-    if (!(t.c_cflag & PARODD)) frame |= LcrBits::EvenParity;
-    if (t.c_cflag & CMSPAR) frame |= LcrBits::StickParity;
-  }
   f.frame = frame;
   return f;
 }

@@ -2,6 +2,7 @@
 // the master is ours, the slave's path is what the other program opens.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/serial_line.h"
@@ -18,8 +19,10 @@ struct PtyPair {
 bool OpenPty(PtyPair& pty, std::string& error);
 void ClosePty(PtyPair& pty);
 
-// The speed and framing the program on the slave side has set (what it would
-// be sending and listening with on a real wire).
-LineFormat SlaveFormat(const PtyPair& pty);
+// The speed the program on the slave side has set (what it would be sending
+// and listening at on a real wire). A pty keeps the speed but forces 8 data
+// bits without parity, so the framing cannot be told: `frame` is taken as
+// the framing to report.
+LineFormat SlaveFormat(const PtyPair& pty, uint8_t frame);
 
 }  // namespace pc

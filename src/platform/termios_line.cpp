@@ -44,6 +44,28 @@ std::string Hint(int error) {
 
 }  // namespace
 
+bool ParityMarkDecoder::Feed(uint8_t byte, uint8_t& value, uint8_t& errors) {
+  errors = 0;
+  value = byte;
+  switch (state_) {
+    case 0:
+      if (byte != 0xFF) return true;
+      state_ = 1;
+      return false;
+    case 1:
+      if (byte == 0x00) {
+        state_ = 2;
+        return false;
+      }
+      state_ = 0;
+      return true;  // 0xFF 0xFF: the byte 0xFF itself
+    default:
+      state_ = 0;
+      errors = byte == 0 ? static_cast<uint8_t>(FrameErrors::Break | FrameErrors::Framing) : FrameErrors::Parity;
+      return true;
+  }
+}
+
 TermiosLine::TermiosLine(Machine& machine, std::string name, std::string path)
     : machine_(machine), name_(std::move(name)), path_(std::move(path)) {}
 
@@ -100,9 +122,18 @@ void TermiosLine::Close() {
 
 void TermiosLine::Attach(LineReceiver* receiver) {
   SerialLine::Attach(receiver);
-  if (receiver_) {
-    format_ = receiver_->Format();
-    ApplyFormat();
+  if (!receiver_) return;
+  format_ = receiver_->Format();
+  ApplyFormat();
+  // The modem inputs as they stand (a pty has none: they read as off).
+  int bits = 0;
+  if (fd_ >= 0 && ioctl(fd_, TIOCMGET, &bits) == 0) {
+    uint8_t inputs = 0;
+    if (bits & TIOCM_CTS) inputs |= ModemInputs::Cts;
+    if (bits & TIOCM_DSR) inputs |= ModemInputs::Dsr;
+    if (bits & TIOCM_RNG) inputs |= ModemInputs::Ri;
+    if (bits & TIOCM_CAR) inputs |= ModemInputs::Dcd;
+    receiver_->SetModemInputs(inputs);
   }
 }
 
@@ -161,23 +192,9 @@ void TermiosLine::OnReadable() {
       return LoseDevice("read", errno);
     }
     for (ssize_t i = 0; i < n; ++i) {
-      const uint8_t b = buffer[i];
-      uint8_t value = b;
+      uint8_t value = buffer[i];
       uint8_t errors = 0;
-      if (format_.HasParity()) {
-        // PARMRK: 0xFF 0xFF is 0xFF; 0xFF 0x00 c is c with an error; 0xFF 0x00 0x00 a break.
-        if (markState_ == 0 && b == 0xFF) {
-          markState_ = 1;
-          continue;
-        }
-        if (markState_ == 1) {
-          markState_ = b == 0x00 ? 2 : 0;
-          if (b == 0x00) continue;
-        } else if (markState_ == 2) {
-          markState_ = 0;
-          errors = b == 0 ? static_cast<uint8_t>(FrameErrors::Break | FrameErrors::Framing) : FrameErrors::Parity;
-        }
-      }
+      if (format_.HasParity() && !marks_.Feed(buffer[i], value, errors)) continue;
       if (pending_.size() < kMaxPending) pending_.emplace_back(value, errors);
     }
     if (static_cast<size_t>(n) < sizeof buffer) break;

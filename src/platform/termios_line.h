@@ -18,6 +18,18 @@ namespace pc {
 
 class Machine;
 
+// Undoes the marking a tty does with INPCK and PARMRK: 0xFF 0xFF is 0xFF,
+// 0xFF 0x00 c is c received with a parity or framing error, 0xFF 0x00 0x00 a
+// break. Keeps its place across reads.
+class ParityMarkDecoder {
+ public:
+  // False while the byte is part of a mark; true with the character otherwise.
+  bool Feed(uint8_t byte, uint8_t& value, uint8_t& errors);
+
+ private:
+  uint8_t state_ = 0;
+};
+
 class TermiosLine : public SerialLine {
  public:
   // name: how the messages call the port ("COM1").
@@ -53,7 +65,7 @@ class TermiosLine : public SerialLine {
   LineFormat format_;
   // Received characters waiting for their turn on the UART: value, errors.
   std::deque<std::pair<uint8_t, uint8_t>> pending_;
-  uint8_t markState_ = 0;  // 0, or how far into a PARMRK escape (0xFF, 0xFF 0x00)
+  ParityMarkDecoder marks_;
   Clock::EventId deliveryEvent_ = 0;
   Nanos nextDelivery_ = 0;
 };

@@ -28,10 +28,16 @@ uint8_t Identification(uint8_t iir) {
   return id == 0x0C ? 0x04 : id;
 }
 
+// Services one handler call may make in all. No line comes near it (a
+// character takes far longer than serving one), but a UART that never stops
+// asking, reprogrammed behind the driver's back, cannot hang the program.
+constexpr int kServiceBudget = 4096;
+
 // Serves one port until its UART shows nothing pending; true when anything was served.
-bool ServePort(pc::Machine& m, SerialPort& port) {
+bool ServePort(pc::Machine& m, SerialPort& port, int& budget) {
   bool served = false;
-  for (;;) {
+  while (budget > 0) {
+    --budget;
     const uint8_t iir = m.In(port.base + uart::kInterruptId);
     if (iir & 0x01) break;
     const uint8_t id = Identification(iir);
@@ -74,12 +80,13 @@ void SerialIrqHandler(SerialDriver& driver, uint8_t irq) {
   IrqSlot& slot = driver.slots[irq & 15];
   bool firstPass = true;
   bool firstPassServed = false;
+  int budget = kServiceBudget;
   for (;;) {
     bool served = false;
-    for (SerialPort* p = slot.firstPort; p; p = p->next) served = ServePort(m, *p) || served;
+    for (SerialPort* p = slot.firstPort; p; p = p->next) served = ServePort(m, *p, budget) || served;
     if (firstPass) firstPassServed = served;
     firstPass = false;
-    if (!served) break;
+    if (!served || budget <= 0) break;
   }
   if (!firstPassServed && !slot.unmaskedByDriver && slot.savedVector) {
     // Enabled before we hooked it: the interrupt may belong to another device.

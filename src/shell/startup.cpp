@@ -3,6 +3,7 @@
 
 #include "platform/machine.h"
 #include "shell/display.h"
+#include "shell/line_session.h"
 #include "shell/load_settings.h"
 #include "shell/messages.h"
 
@@ -42,9 +43,12 @@ int RunKorvan(Shell& shell, const std::vector<ShortString>& parameters) {
   }
   SetUpDisplay(shell.screen, shell.settings);
 
-  // TODO(shell): the banner, the serial line, the local Minitel and the main
-  // loop come here; until then one key stands for the whole session.
-  if (shell.console.ReadKey() == 0) shell.console.ReadKey();
+  // TODO(shell): the banner comes here.
+  // The line, the local Minitel and, once it is ready, the session; until the
+  // main loop exists one key stands for the whole session.
+  RunLineSession(shell, [](Shell& s) {
+    if (s.console.ReadKey() == 0) s.console.ReadKey();
+  });
 
   RestoreDisplay(shell.screen);
   return 0;

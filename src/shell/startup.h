@@ -31,6 +31,7 @@ struct Shell {
   pc::Console console;
   TextScreen screen;
   SerialDriver serial;
+  SerialPort line;  // the Minitel line
   script::ScriptEngine engine;
   Settings settings;
   HookState hooks;

@@ -1,5 +1,10 @@
 // File functions and statements through the interpreter, on files the tests
 // compose in their own directory.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "library_fixture.h"
@@ -18,6 +23,16 @@ class FileFunctions : public LibraryTest {
     WriteFile("in.dat", bytes);
     ASSERT_TRUE(RunAll({"DEFWORD H", "H = FILEOPEN(" + Q("in.dat") + ")"}));
     ASSERT_NE(Var("H"), "WORD 0");
+  }
+  // The host descriptor behind the file the test opened as name.
+  int HostFdOf(const std::string& name) {
+    const std::filesystem::path target = std::filesystem::weakly_canonical(PathOf(name));
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      if (std::filesystem::read_symlink(entry.path(), ec) == target)
+        return std::stoi(entry.path().filename().string());
+    }
+    return -1;
   }
   int OpenFileCount() {
     int n = 0;
@@ -270,6 +285,44 @@ TEST_F(FileFunctions, FailuresLeaveTheirCodeAndTheNeutralResult) {
       {"FILEREAD(H, 1)", "WORD 0"},
       {"IORESULT", "WORD 5"},
   });
+}
+
+TEST_F(FileFunctions, AReadFailureInsideALineGivesTheEmptyText) {
+  OpenWith("");
+  // A device that hands out two bytes and then fails.
+  const int fd = HostFdOf("in.dat");
+  ASSERT_GE(fd, 0);
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  ASSERT_EQ(write(pair[1], "AB", 2), 2);
+  ASSERT_EQ(fcntl(pair[0], F_SETFL, O_NONBLOCK), 0);
+  ASSERT_EQ(dup2(pair[0], fd), fd);
+  close(pair[0]);
+  EXPECT_EQ(Eval("FILEREADLN(H)"), "STR ''");
+  EXPECT_EQ(Eval("IORESULT"), "WORD " + std::to_string(pc::dos_error::kReadFault));
+  close(pair[1]);
+}
+
+TEST_F(FileFunctions, AWriteFailureAfterTheFirstTextGivesZero) {
+  ASSERT_TRUE(RunAll({"DEFWORD H", "H = FILECREAT(" + Q("w.dat") + ")"}));
+  // A device that takes one more message of three bytes, then refuses.
+  const int fd = HostFdOf("w.dat");
+  ASSERT_GE(fd, 0);
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_DGRAM, 0, pair), 0);
+  ASSERT_EQ(fcntl(pair[0], F_SETFL, O_NONBLOCK), 0);
+  while (write(pair[0], "xyz", 3) == 3) {
+  }
+  char drained[3];
+  ASSERT_EQ(read(pair[1], drained, sizeof drained), 3);
+  ASSERT_EQ(dup2(pair[0], fd), fd);
+  close(pair[0]);
+  EXPECT_EQ(Eval("FILEWRITESTR(H, 'abc', 'def')"), "WORD 0");
+  EXPECT_EQ(Eval("IORESULT"), "WORD " + std::to_string(pc::dos_error::kWriteFault));
+  ASSERT_EQ(read(pair[1], drained, sizeof drained), 3);
+  EXPECT_EQ(Eval("FILEWRITELN(H, 'abc')"), "WORD 0");
+  EXPECT_EQ(Eval("IORESULT"), "WORD " + std::to_string(pc::dos_error::kWriteFault));
+  close(pair[1]);
 }
 
 TEST_F(FileFunctions, ExpandAndExecResult) {

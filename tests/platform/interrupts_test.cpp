@@ -1,6 +1,9 @@
 // Vectors, the interrupt flag and delivery at safe points.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <exception>
+
 #include "platform/machine.h"
 
 namespace pc {
@@ -104,6 +107,27 @@ TEST(Interrupts, ExitChainRunsNewestFirstOnce) {
     m.Shutdown();
   }
   EXPECT_EQ(order, (std::vector<int>{2, 1}));
+}
+
+struct SayGoodbye {
+  Machine* m;
+  ExitProcedure previous;
+  void Run() {
+    m->exitProc = previous;
+    std::fputs("exit chain ran\n", stderr);
+  }
+};
+
+void FailFatally() {
+  Machine m;
+  SayGoodbye bye{&m, m.exitProc};
+  m.exitProc = Bind<&SayGoodbye::Run>(&bye);
+  m.EndProgramOnFatalError();
+  std::terminate();
+}
+
+TEST(InterruptsDeathTest, AFatalErrorStillRunsTheExitChain) {
+  EXPECT_EXIT(FailFatally(), ::testing::ExitedWithCode(255), "exit chain ran\nkorvan: fatal error");
 }
 
 }  // namespace

@@ -299,3 +299,32 @@ TEST(Engine, CallFunctionPresetsWordZeroAndNeedsABuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// ReadAnyArg leaves only BOOL, REAL or STR in the cell, whatever the source.
+TEST(Engine, ReadAnyArgNormalisesEverySource) {
+  struct AnyCase {
+    const char* token;
+    std::string shown;  // "error" when the reader must fail
+  };
+  const AnyCase cases[] = {
+      {"'ab'", "STR ab"},    {"#65'b'", "STR Ab"},   {"5", "REAL 5"},        {"-2.5", "REAL -2.5"},
+      {"C", "STR x"},        {"W", "REAL 65535"},    {"L", "REAL -1"},       {"H", "REAL -128"},
+      {"F", "TRUE"},         {"S", "STR abc"},       {"R", "REAL 1.5"},      {"TRUE", "TRUE"},
+      {"$10", "error"},      {"NOPE", "error"},      {"", "error"},          {"'open", "error"},
+  };
+  for (const AnyCase& c : cases) {
+    ScriptRun run;
+    run.Run(Crlf("DEFCHAR C\nDEFWORD W\nDEFLONG L\nDEFSHORT H\nDEFBOOL F\nDEFSTR S\nDEFREAL R\n"
+                 "C = 'x'\nW = 65535\nL = -1\nH = -128\nF = TRUE\nS = 'abc'\nR = 1.5"));
+    ASSERT_TRUE(run.output.empty()) << run.Joined();
+    ResultCell cell;
+    SetLong(cell.cell, 7);
+    const bool ok = ReadAnyArg(run.engine, ShortString(c.token), cell.cell);
+    EXPECT_EQ(ok ? Show(&cell.cell) : "error", c.shown) << c.token;
+    EXPECT_EQ(run.engine.errorFlag, !ok) << c.token;
+  }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/loopback_line.h"
 #include "platform/machine.h"
+#include "platform/termios_line.h"
 
 namespace pc {
 namespace {
@@ -127,6 +128,34 @@ TEST(HearFrame, ASlowFrameAtAFastReceiverBreaksIntoSeveral) {
   const auto heard = HearFrame(0x00, LineFormat{96, 0x1A}, LineFormat{12, 0x1A});
   ASSERT_FALSE(heard.empty());
   EXPECT_NE(heard[0].errors & FrameErrors::Break, 0);
+}
+
+}  // namespace
+}  // namespace pc
+
+namespace pc {
+namespace {
+
+TEST(ParityMarkDecoder, UndoesTheTtysMarking) {
+  const struct {
+    const char* name;
+    std::vector<uint8_t> in;
+    std::vector<std::pair<uint8_t, uint8_t>> out;
+  } cases[] = {
+      {"plain", {0x41, 0x1B}, {{0x41, 0}, {0x1B, 0}}},
+      {"doubled 0xFF", {0xFF, 0xFF, 0x42}, {{0xFF, 0}, {0x42, 0}}},
+      {"parity error", {0xFF, 0x00, 0x71, 0x40}, {{0x71, FrameErrors::Parity}, {0x40, 0}}},
+      {"break", {0xFF, 0x00, 0x00}, {{0x00, FrameErrors::Break | FrameErrors::Framing}}},
+  };
+  for (const auto& c : cases) {
+    ParityMarkDecoder d;
+    std::vector<std::pair<uint8_t, uint8_t>> got;
+    for (uint8_t b : c.in) {
+      uint8_t v = 0, e = 0;
+      if (d.Feed(b, v, e)) got.emplace_back(v, e);
+    }
+    EXPECT_EQ(got, c.out) << c.name;
+  }
 }
 
 }  // namespace

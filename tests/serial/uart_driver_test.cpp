@@ -280,6 +280,30 @@ TEST_F(Driver, AUartWithItsFifoLeftOnIsStillServed) {
   m.ports.Unmap(0x2E8, 8);
 }
 
+// A UART that always says data is waiting (its divisor latch left open by
+// someone else, so the data register never empties).
+class ChatteringUart : public pc::IoDevice {
+ public:
+  uint8_t In(uint16_t port) override { return (port & 7) == 2 ? 0x04 : (port & 7) == 3 ? lcr : 0x41; }
+  void Out(uint16_t port, uint8_t value) override {
+    if ((port & 7) == 3) lcr = value;
+  }
+  uint8_t lcr = 0;
+};
+
+TEST_F(Driver, AUartThatNeverStopsAskingCannotHangTheHandler) {
+  ChatteringUart chatter;
+  m.ports.Map(0x2E8, 8, &chatter);
+  SerialPort port;
+  ASSERT_TRUE(SerialOpen(driver, port, 0x2E8, 3, 96, 0x1A, 64, 64));
+  m.pic.SetLine(3, 1u << 9, true);
+  m.RunFor(1000);  // returns
+  EXPECT_TRUE(port.receiveOverflow);
+  m.pic.SetLine(3, 1u << 9, false);
+  SerialClose(driver, port);
+  m.ports.Unmap(0x2E8, 8);
+}
+
 TEST_F(Driver, AnEndWithThePortOpenPutsEverythingBack) {
   const pc::InterruptVector irqBefore = m.GetVector(0x0C);
   const pc::InterruptVector timerBefore = m.GetVector(0x08);

@@ -1,6 +1,6 @@
 // The korvan program in a real terminal (tmux): it takes the screen, clears
 // it with the cursor hidden, and gives the terminal back as it was after a
-// key, after SIGTERM and after SIGHUP.
+// key, after SIGTERM, after SIGHUP and after a crash.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -60,7 +60,12 @@ class KorvanTerminal : public ::testing::Test {
 TEST_F(KorvanTerminal, TakesAClearedScreenAndGivesItBackAfterAKey) {
   KorvanRun run(dir_, "/COM=3F8H,4");
   ASSERT_TRUE(run.WaitTaken()) << run.session.Screen();
+  // The local Minitel's "Un instant ..." box comes and goes first.
   std::string screen = run.session.Screen();
+  for (int i = 0; i < 200 && screen.find_first_not_of(" \n") != std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    screen = run.session.Screen();
+  }
   EXPECT_EQ(screen.find_first_not_of(" \n"), std::string::npos) << screen;
   run.session.SendKeys("F1");
   ASSERT_TRUE(run.Ended()) << run.session.Screen();
@@ -68,8 +73,9 @@ TEST_F(KorvanTerminal, TakesAClearedScreenAndGivesItBackAfterAKey) {
   EXPECT_TRUE(run.ModesRestored());
 }
 
-TEST_F(KorvanTerminal, SigtermAndSighupGiveTheTerminalBack) {
-  for (int signal : {SIGTERM, SIGHUP}) {
+// SIGSEGV and SIGABRT stand for a crash: the terminal still comes back.
+TEST_F(KorvanTerminal, SigtermSighupAndACrashGiveTheTerminalBack) {
+  for (int signal : {SIGTERM, SIGHUP, SIGSEGV, SIGABRT}) {
     const std::string dir = dir_ + "/" + std::to_string(signal);
     e2e::RunCommand("mkdir -p " + dir);
     KorvanRun run(dir, "/COM=3F8H,4");

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com_ports.h"
 #include "platform/machine.h"
+#include "platform/platform_settings.h"
 #include "shell/messages.h"
+#include "sim/sim_com_line.h"
 #include "stdout_capture.h"
 #include "temp_directory.h"
 
@@ -29,6 +32,9 @@ class StartupTest : public ::testing::Test {
   TempDirectory dir;
   ScopedPath path;
   pc::Machine machine;
+  // COM1 as the program finds it out of the box: the simulated Minitel.
+  void WireCom1() { comPorts = pc::WireComPorts(machine, pc::PlatformSettings{}, sim::MakeSimulatedMinitel); }
+  std::unique_ptr<pc::ComPorts> comPorts;
   Settings settings;
 };
 
@@ -78,6 +84,7 @@ TEST_F(StartupTest, IrqAboveFifteenIsRefusedByThePortCheck) {
 }
 
 TEST_F(StartupTest, TakesTheScreenWaitsForAKeyAndGivesItBack) {
+  WireCom1();
   machine.keyboard.Push(pc::KeyWord(pc::scan::kF1, 0));  // read as 0 then the scan code
   int code = -1;
   {
@@ -113,6 +120,7 @@ TEST_F(StartupTest, EveryEndPutsTheVectorsBackHooksFirstThenTheSerialDriver) {
 
 TEST_F(StartupTest, ScreenIsClearedWithTheCursorHidden) {
   // A key that arrives later: the screen can be looked at while it waits.
+  WireCom1();
   Shell shell(machine);
   bool looked = false;
   machine.clock.ScheduleAfter(pc::kNanosPerSecond, [&] {

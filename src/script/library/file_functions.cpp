@@ -23,12 +23,15 @@ constexpr uint8_t kCr = 13, kLf = 10;
 pc::Dos& DosOf(ScriptEngine& engine) { return engine.machine.dos; }
 
 // A full disk makes a short write, which the count shows: it is no failure
-// and leaves nothing for IORESULT. Other failures count 0 and leave their code.
-uint16_t WriteBytes(ScriptEngine& engine, const ScriptFile& file, const void* data, uint16_t count) {
+// and leaves nothing for IORESULT. Other failures count 0, leave their code
+// and set failed.
+uint16_t WriteBytes(ScriptEngine& engine, const ScriptFile& file, const void* data, uint16_t count, bool& failed) {
   uint16_t done = 0;
   const uint16_t error = DosOf(engine).Write(file.handle, data, count, done);
   if (error == pc::dos_error::kDiskWriteError) return done;
-  return NoteIoResult(engine, error) ? done : 0;
+  if (NoteIoResult(engine, error)) return done;
+  failed = true;
+  return 0;
 }
 
 // An empty name is the standard input (FILEOPEN) or output (FILECREAT).
@@ -127,9 +130,10 @@ void Transfer(ScriptEngine& engine, ScriptVariable& result, bool write) {
   }
   ScriptFile* file = FindScriptFile(engine, h);
   uint16_t done = 0;
+  bool failed = false;
   // Writing zero bytes would cut the file: a count of 0 transfers nothing.
   if (file && n > 0) {
-    if (write) done = WriteBytes(engine, *file, area, n);
+    if (write) done = WriteBytes(engine, *file, area, n, failed);
     else if (!NoteIoResult(engine, DosOf(engine).Read(file->handle, area, n, done))) done = 0;
   }
   // The bytes FILEREAD brings in are counted only: its second argument is a value.
@@ -152,47 +156,53 @@ void FileReadStr(ScriptEngine& engine, ScriptVariable& result) {
   SetStr(result, std::string_view(reinterpret_cast<const char*>(bytes), done));
 }
 
-// (WORD h, STR s {, STR s}): the file is looked up right after the comma.
+// (WORD h, STR s {, STR s}): the file is looked up right after the comma. A
+// write that fails makes the whole call count 0, as a failed transfer does.
 void WriteTexts(ScriptEngine& engine, ScriptVariable& result, bool lineEnd) {
   uint16_t h = 0;
   if (!NextOpenParen(engine) || !NextWord(engine, h) || !NextComma(engine)) return;
   ScriptFile* file = FindScriptFile(engine, h);
   uint32_t total = 0;
+  bool failed = false;
   for (;;) {
     ShortString s;
     if (!NextStr(engine, s)) return;
-    if (file && !s.Empty()) total += WriteBytes(engine, *file, s.data(), s.Length());
+    if (file && !s.Empty()) total += WriteBytes(engine, *file, s.data(), s.Length(), failed);
     const ListGoesOn next = NextCommaOrClose(engine);
     if (next == ListGoesOn::Failed) return;
     if (next == ListGoesOn::Close) break;
   }
   if (lineEnd && file) {
     static constexpr uint8_t kLineEnd[2] = {kCr, kLf};
-    total += WriteBytes(engine, *file, kLineEnd, 2);
+    total += WriteBytes(engine, *file, kLineEnd, 2, failed);
   }
-  SetWord(result, static_cast<uint16_t>(total));
+  SetWord(result, failed ? 0 : static_cast<uint16_t>(total));
 }
 
 void FileWriteStr(ScriptEngine& e, ScriptVariable& r) { WriteTexts(e, r, false); }
 void FileWriteLn(ScriptEngine& e, ScriptVariable& r) { WriteTexts(e, r, true); }
 
-// One byte from the file; false at the end of the file or on a failure.
-bool ReadByte(ScriptEngine& engine, const ScriptFile& file, uint8_t& b) {
+// One byte from the file; false at the end of the file or on a failure,
+// which also sets failed.
+bool ReadByte(ScriptEngine& engine, const ScriptFile& file, uint8_t& b, bool& failed) {
   uint16_t done = 0;
-  return NoteIoResult(engine, DosOf(engine).Read(file.handle, &b, 1, done)) && done == 1;
+  if (!NoteIoResult(engine, DosOf(engine).Read(file.handle, &b, 1, done))) failed = true;
+  return !failed && done == 1;
 }
 
 // A line ends at CR LF, at a CR that ends the file, or at the end of the file;
-// a lone LF is data. Past 255 bytes the byte that does not fit is lost.
+// a lone LF is data. Past 255 bytes the byte that does not fit is lost. A read
+// that fails gives the empty text, not the part of the line read before.
 void FileReadLn(ScriptEngine& engine, ScriptVariable& result) {
   ScriptFile* file = nullptr;
   if (!ReadFileNumber(engine, file)) return;
   ShortString line;
   uint8_t b = 0;
-  while (file && ReadByte(engine, *file, b)) {
+  bool failed = false;
+  while (file && ReadByte(engine, *file, b, failed)) {
     if (b == kCr) {
       uint8_t after = 0;
-      if (!ReadByte(engine, *file, after) || after == kLf) break;
+      if (!ReadByte(engine, *file, after, failed) || after == kLf) break;
       if (line.Full()) break;
       line.Append(kCr);
       b = after;
@@ -200,6 +210,7 @@ void FileReadLn(ScriptEngine& engine, ScriptVariable& result) {
     if (line.Full()) break;
     line.Append(b);
   }
+  if (failed) line.Clear();
   SetStr(result, line.view());
 }
 

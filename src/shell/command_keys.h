@@ -1,0 +1,24 @@
+// The shell's key reader: Ctrl-Break delivered as an extended key, keys
+// without a character as their extended code. Never waits.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+class Console;
+}
+
+namespace korvan {
+
+constexpr uint8_t kBreakKeyCode = 0xFF;
+
+// The console and the Ctrl-Break flag the break hook sets.
+struct KeyInput {
+  pc::Console& console;
+  bool& breakRequested;
+};
+
+// True and the key when one was waiting (or Ctrl-Break was requested).
+bool ReadCommandKey(KeyInput& keys, uint8_t& code, bool& extended);
+
+}  // namespace korvan

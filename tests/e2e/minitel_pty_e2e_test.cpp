@@ -1,0 +1,179 @@
+// Through a real tty: minitel-sim serves a pty, COM1 of a virtual PC on the
+// host clock is wired to its slave path, and the local Minitel is found and
+// switched as at start-up. Also a device that is missing or goes away.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/com_ports.h"
+#include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/platform_settings.h"
+#include "platform/termios_line.h"
+#include "serial/uart_driver.h"
+#include "shell/link.h"
+#include "shell/minitel_setup.h"
+
+extern char** environ;
+
+namespace korvan {
+namespace {
+
+// minitel-sim as a child process; its first output line is the slave's path.
+class SimProcess {
+ public:
+  explicit SimProcess(const std::string& speed) {
+    const char* dir = std::getenv("KORVAN_BINARY_DIR");
+    const std::string program = std::string(dir ? dir : ".") + "/sim/minitel-sim";
+    int out[2];
+    if (pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const char* argv[] = {program.c_str(), "--speed", speed.c_str(), nullptr};
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') path += c;
+    close(out[0]);
+  }
+  ~SimProcess() { Stop(); }
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+  std::string path;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+struct HostPc {
+  pc::Machine m{[] {
+    pc::MachineConfig c;
+    c.clockMode = pc::ClockMode::Host;
+    return c;
+  }()};
+  std::unique_ptr<pc::ComPorts> ports;
+  SerialDriver driver{m};
+  SerialPort port;
+  pc::Console console{m};
+  MinitelSetup setup{driver, port, console,
+                     [this] { return m.memory.ReadDword(pc::bda::kSegment, pc::bda::kTickCount); }};
+
+  explicit HostPc(const std::string& com1) {
+    pc::PlatformSettings settings;
+    settings.com[0] = com1;
+    ports = pc::WireComPorts(m, settings, nullptr);
+    SerialInit(driver);
+  }
+  ~HostPc() { m.Shutdown(); }
+  bool Open() { return LinkOpen(driver, m.memory.ReadWord(0x40, 0), 4, 96, 0x1A, 8192, 8192, port); }
+};
+
+TEST(MinitelOnAPty, IsFoundAt1200WithOneProbe) {
+  SimProcess sim("1200");
+  ASSERT_FALSE(sim.path.empty());
+  HostPc pc(sim.path);
+  ASSERT_TRUE(pc.Open());
+  EXPECT_TRUE(DetectMinitel(pc.setup, kSpeed1200, false));
+  EXPECT_EQ(pc.setup.originalSpeed, kSpeedNeverChanged);
+  RestoreMinitelSpeed(pc.setup);
+  LinkClose(pc.driver, pc.port);
+}
+
+TEST(MinitelOnAPty, IsFoundAt4800SwitchedTo1200AndPutBack) {
+  SimProcess sim("4800");
+  ASSERT_FALSE(sim.path.empty());
+  {
+    HostPc pc(sim.path);
+    ASSERT_TRUE(pc.Open());
+    EXPECT_TRUE(DetectMinitel(pc.setup, kSpeed1200, false));
+    EXPECT_EQ(pc.setup.originalSpeed, 3);
+    // It answers at 1200 now.
+    EXPECT_TRUE(DetectMinitel(pc.setup, kSpeed1200, false));
+    RestoreMinitelSpeed(pc.setup);
+    LinkClose(pc.driver, pc.port);
+  }
+  // A second run finds it back at 4800, at once.
+  HostPc again(sim.path);
+  ASSERT_TRUE(again.Open());
+  EXPECT_TRUE(DetectMinitel(again.setup, 3, false));
+  EXPECT_EQ(again.setup.originalSpeed, kSpeedNeverChanged);
+  LinkClose(again.driver, again.port);
+}
+
+TEST(MinitelOnAPty, TheDeviceIsExclusiveAndItsSettingsComeBack) {
+  SimProcess sim("1200");
+  ASSERT_FALSE(sim.path.empty());
+  termios before{};
+  {
+    const int fd = open(sim.path.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    tcgetattr(fd, &before);
+    close(fd);
+  }
+  {
+    HostPc pc(sim.path);
+    pc::TermiosLine other(pc.m, "COM2", sim.path);
+    std::string error;
+    EXPECT_FALSE(other.Open(error));
+    EXPECT_NE(error.find("in use"), std::string::npos) << error;
+    ASSERT_TRUE(pc.Open());
+    SerialSetDivisor(pc.driver, pc.port, 24);
+    LinkClose(pc.driver, pc.port);
+  }
+  const int fd = open(sim.path.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  termios after{};
+  tcgetattr(fd, &after);
+  close(fd);
+  EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+}
+
+TEST(MissingDevice, MakesTheOpenFailAndIsReportedAtTheEnd) {
+  testing::internal::CaptureStderr();
+  {
+    HostPc pc("/dev/korvan-no-such-device");
+    EXPECT_EQ(pc.m.memory.ReadWord(0x40, 0), 0x3F8);  // still listed
+    EXPECT_FALSE(pc.Open());
+    EXPECT_EQ(pc.m.dos.heap.Used(), 0u);
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("COM1: cannot open /dev/korvan-no-such-device"), std::string::npos) << err;
+}
+
+TEST(LostDevice, ReadsAsAQuietLineAndIsReported) {
+  testing::internal::CaptureStderr();
+  {
+    SimProcess sim("1200");
+    ASSERT_FALSE(sim.path.empty());
+    HostPc pc(sim.path);
+    ASSERT_TRUE(pc.Open());
+    EXPECT_TRUE(DetectMinitel(pc.setup, kSpeed1200, false));
+    sim.Stop();  // the device goes away
+    EXPECT_FALSE(DetectMinitel(pc.setup, kSpeed1200, false));
+    auto* line = dynamic_cast<pc::TermiosLine*>(pc.ports->line(0));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->Lost());
+    LinkClose(pc.driver, pc.port);
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("was lost"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace korvan

@@ -1,0 +1,101 @@
+// The simulated Minitel's socket protocol: requests and answers, the speed
+// command, the connection reports, and the service's stream.
+#include "sim/local_minitel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace sim {
+namespace {
+
+std::string Drain(LocalMinitel& m) {
+  std::string s;
+  while (m.HasSocketOutput()) s += static_cast<char>(m.TakeSocketByte());
+  return s;
+}
+
+void Hear(LocalMinitel& m, const std::string& bytes) {
+  for (char c : bytes) m.HearFromSocket(static_cast<uint8_t>(c));
+}
+
+TEST(LocalMinitel, ConnectionIsReportedAsSep59ThenSep53) {
+  LocalMinitel m(MinitelModel::Minitel1B, 1200);
+  EXPECT_EQ(m.TerminalStatus(), 0x40);
+  m.Connect();
+  EXPECT_EQ(Drain(m), "\x13\x59\x13\x53");
+  EXPECT_EQ(m.TerminalStatus(), 0x4A);
+}
+
+TEST(LocalMinitel, AnswersRequestsAndNeverForwardsThem) {
+  struct Case {
+    const char* name;
+    bool connected;
+    std::string request;
+    std::string reply;
+    uint32_t speedAfter;
+  };
+  const std::string nul4("\0\0\0\0", 4);
+  const Case cases[] = {
+      {"status, connected", true, nul4 + "\x1b\x39\x70" + nul4, "\x1b\x3a\x71\x4a", 1200},
+      {"status, offline", false, nul4 + "\x1b\x39\x70" + nul4, "\x1b\x3a\x71\x40", 1200},
+      {"operating status, page mode", true, "\x1b\x39\x72", "\x1b\x3a\x73\x40", 1200},
+      {"speed 4800", true, nul4 + "\x1b\x3a\x6b\x76", "\x1b\x3a\x75\x76", 4800},
+      {"speed 300", true, "\x1b\x3a\x6b\x52", "\x1b\x3a\x75\x52", 300},
+      {"speed 9600 refused by a 1B", true, "\x1b\x3a\x6b\x7f", "\x1b\x3a\x75\x64", 1200},
+      {"speed 75 refused", true, "\x1b\x3a\x6b\x49", "\x1b\x3a\x75\x64", 1200},
+      {"start scroll mode", true, "\x1b\x3a\x69\x43", "\x1b\x3a\x73\x42", 1200},
+      {"PRO3 consumed", true, "\x1b\x3b\x60\x58\x52", "", 1200},
+  };
+  for (const Case& c : cases) {
+    LocalMinitel m(MinitelModel::Minitel1B, 1200);
+    std::string forwarded;
+    m.toService = [&](uint8_t b) { forwarded += static_cast<char>(b); };
+    if (c.connected) m.Connect();
+    Drain(m);
+    Hear(m, c.request);
+    EXPECT_EQ(Drain(m), c.reply) << c.name;
+    EXPECT_EQ(m.SocketSpeed(), c.speedAfter) << c.name;
+    EXPECT_EQ(forwarded, "") << c.name;
+  }
+}
+
+TEST(LocalMinitel, AMinitel2Takes9600) {
+  LocalMinitel m(MinitelModel::Minitel2, 1200);
+  Hear(m, "\x1b\x3a\x6b\x7f");
+  EXPECT_EQ(m.SocketSpeed(), 9600u);
+  EXPECT_EQ(Drain(m), "\x1b\x3a\x75\x7f");
+}
+
+TEST(LocalMinitel, WhatThePcTypesGoesToTheServiceWhileConnected) {
+  LocalMinitel m(MinitelModel::Minitel1B, 1200);
+  std::string forwarded;
+  m.toService = [&](uint8_t b) { forwarded += static_cast<char>(b); };
+  Hear(m, "lost");
+  m.Connect();
+  Hear(m, std::string("3615\0\x13\x41", 7));
+  EXPECT_EQ(forwarded, "3615\x13\x41");
+}
+
+TEST(LocalMinitel, TheServiceStreamIsEchoedAndItsSequencesConsumed) {
+  LocalMinitel m(MinitelModel::Minitel1B, 1200);
+  m.Connect();
+  Drain(m);
+  const std::string stream = "\x0c" "A\x1b\x4d" "B\x1b\x3a\x69\x43" "C\x1b\x3a\x6a\x43" "D\x1b\x39\x7b";
+  for (char c : stream) m.FromService(static_cast<uint8_t>(c));
+  // Scroll mode on, then off: the socket hears SEP 0x56 each time, ahead of the echo.
+  EXPECT_EQ(Drain(m), "\x13\x56\x13\x56\x0c" "A\x1b\x4d" "BCD");
+  EXPECT_FALSE(m.ScrollMode());
+}
+
+TEST(LocalMinitel, RepliesGoOutBeforeTheEchoStillQueued) {
+  LocalMinitel m(MinitelModel::Minitel1B, 1200);
+  m.Connect();
+  Drain(m);
+  for (char c : std::string("page")) m.FromService(static_cast<uint8_t>(c));
+  Hear(m, "\x1b\x39\x70");
+  EXPECT_EQ(Drain(m), "\x1b\x3a\x71\x4apage");
+}
+
+}  // namespace
+}  // namespace sim
