@@ -30,8 +30,7 @@ namespace {
 class SimProcess {
  public:
   explicit SimProcess(const std::string& speed) {
-    const char* dir = std::getenv("KORVAN_BINARY_DIR");
-    const std::string program = std::string(dir ? dir : ".") + "/sim/minitel-sim";
+    const std::string program = std::string(KORVAN_BINARY_DIR) + "/sim/minitel-sim";
     int out[2];
     if (pipe(out) != 0) return;
     posix_spawn_file_actions_t actions;

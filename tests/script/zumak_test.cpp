@@ -17,8 +17,7 @@ struct Result {
 };
 
 std::string Zumak() {
-  const char* dir = std::getenv("KORVAN_BINARY_DIR");
-  return std::string(dir ? dir : ".") + "/src/zumak";
+  return std::string(KORVAN_BINARY_DIR) + "/src/zumak";
 }
 
 Result RunZumak(const std::string& args) {

@@ -20,9 +20,8 @@ struct ProgramRun {
 // Runs korvan with the arguments (already quoted for the shell) from the
 // current directory, under a UTF-8 locale, with standard input not a terminal.
 ProgramRun RunKorvan(const std::string& arguments, const std::string& environment = "") {
-  const char* bin = std::getenv("KORVAN_BINARY_DIR");
+  const std::string bin = KORVAN_BINARY_DIR;
   ProgramRun r;
-  if (!bin) return r;
   const std::string command = "env LC_ALL=C.UTF-8 PATH=/nonexistent " + environment + " " + bin + "/src/korvan " +
                               arguments + " </dev/null 2>/dev/null";
   FILE* p = popen(command.c_str(), "r");

@@ -27,8 +27,7 @@ std::string Slurp(const std::string& path) {
 class VdtTool : public testing::Test {
  protected:
   void SetUp() override {
-    const char* binary = std::getenv("KORVAN_BINARY_DIR");
-    tool_ = binary != nullptr ? std::string(binary) + "/src/korvan-vdt" : KORVAN_VDT_PATH;
+    tool_ = KORVAN_VDT_PATH;
     dir_ = testing::TempDir() + "vdt_tool_" +
            testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
     std::system(("mkdir -p '" + dir_ + "'").c_str());
