@@ -145,7 +145,7 @@ void Machine::SafePoint() {
     inSafePoint_ = true;
     if (!clock.IsVirtual()) {
       const Nanos now = clock.Now();
-      if (now - lastHostPoll_ >= kHostPollInterval) ServiceHost(false);
+      if (now - lastHostPoll_ >= kHostPollInterval) ServiceHost();
     }
     RunDueEvents();
     inSafePoint_ = false;
@@ -153,7 +153,7 @@ void Machine::SafePoint() {
   DeliverInterrupts();
 }
 
-void Machine::ServiceHost(bool) {
+void Machine::ServiceHost() {
   lastHostPoll_ = clock.Now();
   if (host.HasWatches()) host.Poll(0);
   PresentScreen(false);

@@ -127,7 +127,7 @@ class Machine {
   void BiosTimerTick();
   void RunDueEvents();
   void DeliverInterrupts();
-  void ServiceHost(bool force);
+  void ServiceHost();
   void PresentScreen(bool force);
   void OnHostSignal(int signal);
 
