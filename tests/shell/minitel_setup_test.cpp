@@ -58,6 +58,32 @@ TEST(DetectMinitel, AMinitelAt4800IsSwitchedTo1200AndBackAtTheEnd) {
   LinkClose(f.driver, f.port);
 }
 
+// Found at 4800 and told to switch, the Minitel then goes silent: this and
+// every later attempt probe only at 1200, and the end still sends the speed
+// it was first found at.
+TEST(DetectMinitel, ASwitchedMinitelThatFallsSilentIsOnlyProbedAt1200) {
+  LineFixture f(4800);
+  ASSERT_TRUE(LinkOpen(f.driver, 0x3F8, 4, 96, 0x1A, 8192, 8192, f.port));
+  const size_t untilSwitched = kProbe.size() * 2 + SpeedCmd(0x64).size();
+  std::function<void()> cut = [&] {
+    if (f.tap.sent.size() >= untilSwitched)
+      f.tap.inner = nullptr;  // the Minitel hears nothing more
+    else
+      f.m.clock.ScheduleAfter(pc::kNanosPerMilli, cut);
+  };
+  f.m.clock.ScheduleAfter(pc::kNanosPerMilli, cut);
+  EXPECT_FALSE(DetectMinitel(f.setup, kSpeed1200, false));
+  EXPECT_EQ(f.setup.originalSpeed, 3);
+  EXPECT_EQ(f.Runs(), (std::vector<SentRun>{{kProbe, 1200}, {kProbe + SpeedCmd(0x64), 4800}, {kProbe, 1200}}));
+  f.tap.sent.clear();
+  EXPECT_FALSE(DetectMinitel(f.setup, kSpeed1200, true));
+  EXPECT_EQ(f.Runs(), (std::vector<SentRun>{{kProbe, 1200}}));
+  f.tap.sent.clear();
+  RestoreMinitelSpeed(f.setup);
+  EXPECT_EQ(f.Runs(), (std::vector<SentRun>{{SpeedCmd(0x76), 1200}}));
+  LinkClose(f.driver, f.port);
+}
+
 TEST(DetectMinitel, NothingOnTheLineTriesEverySpeedInTurn) {
   LineFixture f(0);
   ASSERT_TRUE(LinkOpen(f.driver, 0x3F8, 4, 96, 0x1A, 8192, 8192, f.port));
