@@ -184,6 +184,25 @@ TEST_F(Driver, ABusyHoldingRegisterMakesSendGiveTheByteBack) {
   m.RunFor(2 * k1200_7E1.CharTimeNs());
   EXPECT_EQ(Sent(cable1), "#a");
   SerialClose(driver, port);
+
+  // Only a call that took every byte gives one back; one cut short by a full
+  // ring keeps all it took.
+  const struct {
+    uint16_t offered;
+    uint16_t reported;
+    uint16_t held;
+  } cases[] = {{1, 0, 0}, {3, 2, 2}, {4, 3, 3}, {5, 4, 4}, {9, 4, 4}};
+  const uint8_t bytes[9] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SerialOpen(driver, port, 0x3F8, 4, 96, 0x1A, 4, 4));
+    m.Out(0x3F8, '#');
+    EXPECT_EQ(SerialSend(driver, port, bytes, c.offered), c.reported) << c.offered;
+    EXPECT_EQ(port.transmitRing.count, c.held) << c.offered;
+    EXPECT_EQ(port.transmitRing.inIndex, c.held % 4) << c.offered;
+    EXPECT_FALSE(port.transmitting) << c.offered;
+    SerialClose(driver, port);
+    m.RunFor(2 * k1200_7E1.CharTimeNs());
+  }
 }
 
 TEST_F(Driver, AFullTransmitRingTakesNothing) {
