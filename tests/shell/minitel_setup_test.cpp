@@ -84,6 +84,27 @@ TEST(DetectMinitel, ASwitchedMinitelThatFallsSilentIsOnlyProbedAt1200) {
   LinkClose(f.driver, f.port);
 }
 
+// Wherever its socket is set, the Minitel is found, switched to 1200 bit/s
+// and put back at the end, with the line on an IRQ or polled from the timer.
+TEST(DetectMinitel, EverySocketSpeedIsFoundAndPutBack) {
+  const struct {
+    uint32_t bitRate;
+    uint8_t index;
+  } speeds[] = {{300, 1}, {1200, 2}, {4800, 3}};  // a Minitel 1B has no 9600
+  for (uint8_t irq : {uint8_t{4}, uint8_t{0}}) {
+    for (const auto& c : speeds) {
+      LineFixture f(c.bitRate);
+      ASSERT_TRUE(LinkOpen(f.driver, 0x3F8, irq, 96, 0x1A, 8192, 8192, f.port));
+      EXPECT_TRUE(DetectMinitel(f.setup, kSpeed1200, false)) << c.bitRate << " irq " << int(irq);
+      EXPECT_EQ(f.setup.originalSpeed, c.bitRate == 1200 ? kSpeedNeverChanged : c.index) << c.bitRate;
+      EXPECT_EQ(f.minitel->minitel().SocketSpeed(), 1200u) << c.bitRate << " irq " << int(irq);
+      RestoreMinitelSpeed(f.setup);
+      EXPECT_EQ(f.minitel->minitel().SocketSpeed(), c.bitRate) << c.bitRate << " irq " << int(irq);
+      LinkClose(f.driver, f.port);
+    }
+  }
+}
+
 TEST(DetectMinitel, NothingOnTheLineTriesEverySpeedInTurn) {
   LineFixture f(0);
   ASSERT_TRUE(LinkOpen(f.driver, 0x3F8, 4, 96, 0x1A, 8192, 8192, f.port));
