@@ -130,6 +130,23 @@ TEST(DetectMinitel, WithoutIrqTheSpedUpTimerServesTheLineAndLinkClosePutsItBack)
   EXPECT_TRUE(f.m.GetVector(0x08) == timer);
 }
 
+TEST(LinkOpen, AFailedOpenLeavesTheTimerAsItWas) {
+  LineFixture f(0);
+  const pc::InterruptVector timer = f.m.GetVector(0x08);
+  EXPECT_FALSE(LinkOpen(f.driver, 0x0007, 0, 96, 0x1A, 256, 256, f.port));  // no base
+  EXPECT_FALSE(LinkOpen(f.driver, 0x2F8, 0, 96, 0x1A, 256, 256, f.port));   // no UART there
+  EXPECT_EQ(f.driver.hookState, kPollHookInactive);
+  EXPECT_EQ(f.m.pit.Channel0Count(), 65536u);
+  EXPECT_TRUE(f.m.GetVector(0x08) == timer);
+  // Polling already running elsewhere: the line is not opened at all.
+  ASSERT_TRUE(SerialPollStart(f.driver, 2));
+  EXPECT_FALSE(LinkOpen(f.driver, 0x3F8, 0, 96, 0x1A, 256, 256, f.port));
+  EXPECT_EQ(f.driver.slots[0].firstPort, nullptr);
+  EXPECT_EQ(f.driver.hookState, 2);
+  SerialPollStop(f.driver);
+  EXPECT_EQ(f.m.dos.heap.Used(), 0u);
+}
+
 // The far end sends bytes at 1200 bit/s, one per character time.
 void FeedAt1200(LineFixture& f, const std::string& bytes) {
   const pc::LineFormat fmt{96, 0x1A};
