@@ -36,6 +36,41 @@ TEST_F(TimerPoll, StartSpeedsTheTimerUpButKeepsTheBiosClockRate) {
   EXPECT_LE(BiosTicks() - t1, 19u);
 }
 
+// The handler found on the timer is chained at its normal rate to the end:
+// the timer is back at its normal count before the last chained call, the
+// hook is gone right after it, and polled ports are left alone meanwhile.
+TEST_F(TimerPoll, StoppingSlowsTheTimerOneTickBeforeTheLastChainedCall) {
+  struct Chained {
+    pc::Machine* m;
+    std::vector<uint32_t> countAtCall;
+  } chained{&m, {}};
+  const pc::InterruptVector bios = m.GetVector(0x08);
+  const pc::InterruptVector standIn{[](void* c) {
+                                      auto& k = *static_cast<Chained*>(c);
+                                      k.countAtCall.push_back(k.m->pit.Channel0Count());
+                                      k.m->Out(0x20, 0x20);
+                                    },
+                                    &chained};
+  for (pc::Nanos runFirst : {20 * pc::kNanosPerMilli, 63 * pc::kNanosPerMilli, 100 * pc::kNanosPerMilli}) {
+    m.SetVector(0x08, standIn);
+    SerialPort port;
+    ASSERT_TRUE(SerialPollStart(driver, 3));
+    ASSERT_TRUE(SerialOpen(driver, port, 0x3F8, 0, 96, 0x1A, 64, 64));
+    m.RunFor(runFirst);
+    chained.countAtCall.clear();
+    m.clock.ScheduleAfter(pc::kNanosPerMilli, [this] { cable1.a.Inject('x', k1200_7E1); });
+    SerialPollStop(driver);
+    EXPECT_EQ(port.receiveRing.count, 0) << runFirst;
+    ASSERT_FALSE(chained.countAtCall.empty()) << runFirst;
+    EXPECT_LE(chained.countAtCall.size(), 2u) << runFirst;
+    EXPECT_EQ(chained.countAtCall.back(), 65536u) << runFirst;
+    EXPECT_TRUE(m.GetVector(0x08) == standIn) << runFirst;
+    EXPECT_EQ(driver.hookState, kPollHookInactive);
+    SerialClose(driver, port);
+  }
+  m.SetVector(0x08, bios);
+}
+
 TEST_F(TimerPoll, StopWhenInactiveReturnsAtOnce) {
   const pc::Nanos t = m.clock.Now();
   SerialPollStop(driver);

@@ -83,6 +83,39 @@ TEST_F(Driver, OpenProgramsTheUartAndHooksTheIrqCloseUndoesIt) {
   EXPECT_FALSE(cable1.a.dtr);
 }
 
+// IRQ 8-15 live on the second interrupt controller: vectors 0x70-0x77, the
+// mask at 0xA1, and both controllers acknowledged after each interrupt.
+TEST_F(Driver, AnIrqOfTheSecondControllerUsesItsVectorMaskAndAcknowledge) {
+  const struct {
+    uint8_t irq;
+    uint8_t vector;
+  } cases[] = {{10, 0x72}, {11, 0x73}, {15, 0x77}};
+  for (const auto& c : cases) {
+    pc::Uart8250 com4{m.clock, m.pic, c.irq, 1u << 3};
+    pc::LoopbackLine cable4;
+    m.ports.Map(0x2E8, 8, &com4);
+    com4.Connect(&cable4.a);
+    const uint8_t bit = static_cast<uint8_t>(1u << (c.irq & 7));
+    const pc::InterruptVector before = m.GetVector(c.vector);
+    const uint8_t masterMask = m.pic.Mask(0);
+    ASSERT_NE(m.pic.Mask(1) & bit, 0) << int(c.irq);
+    SerialPort port;
+    ASSERT_TRUE(SerialOpen(driver, port, 0x2E8, c.irq, 96, 0x1A, 64, 64)) << int(c.irq);
+    EXPECT_FALSE(m.GetVector(c.vector) == before) << int(c.irq);
+    EXPECT_EQ(m.pic.Mask(1) & bit, 0) << int(c.irq);
+    EXPECT_EQ(m.pic.Mask(0), masterMask) << int(c.irq);
+    EXPECT_TRUE(driver.slots[c.irq].unmaskedByDriver) << int(c.irq);
+    FarEndSends(cable4, "slave");
+    EXPECT_EQ(ReceiveAll(port), "slave") << int(c.irq);
+    EXPECT_EQ(m.pic.InService(1), 0) << int(c.irq);
+    EXPECT_EQ(m.pic.InService(0), 0) << int(c.irq);
+    SerialClose(driver, port);
+    EXPECT_TRUE(m.GetVector(c.vector) == before) << int(c.irq);
+    EXPECT_NE(m.pic.Mask(1) & bit, 0) << int(c.irq);
+    m.ports.Unmap(0x2E8, 8);
+  }
+}
+
 TEST_F(Driver, TwoPortsOnOneIrqHookItOnceAndTheLastCloseRestoresIt) {
   SerialPort first, second;
   const pc::InterruptVector before = m.GetVector(0x0C);
@@ -151,6 +184,25 @@ TEST_F(Driver, ABusyHoldingRegisterMakesSendGiveTheByteBack) {
   m.RunFor(2 * k1200_7E1.CharTimeNs());
   EXPECT_EQ(Sent(cable1), "#a");
   SerialClose(driver, port);
+
+  // Only a call that took every byte gives one back; one cut short by a full
+  // ring keeps all it took.
+  const struct {
+    uint16_t offered;
+    uint16_t reported;
+    uint16_t held;
+  } cases[] = {{1, 0, 0}, {3, 2, 2}, {4, 3, 3}, {5, 4, 4}, {9, 4, 4}};
+  const uint8_t bytes[9] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SerialOpen(driver, port, 0x3F8, 4, 96, 0x1A, 4, 4));
+    m.Out(0x3F8, '#');
+    EXPECT_EQ(SerialSend(driver, port, bytes, c.offered), c.reported) << c.offered;
+    EXPECT_EQ(port.transmitRing.count, c.held) << c.offered;
+    EXPECT_EQ(port.transmitRing.inIndex, c.held % 4) << c.offered;
+    EXPECT_FALSE(port.transmitting) << c.offered;
+    SerialClose(driver, port);
+    m.RunFor(2 * k1200_7E1.CharTimeNs());
+  }
 }
 
 TEST_F(Driver, AFullTransmitRingTakesNothing) {

@@ -58,6 +58,53 @@ TEST(DetectMinitel, AMinitelAt4800IsSwitchedTo1200AndBackAtTheEnd) {
   LinkClose(f.driver, f.port);
 }
 
+// Found at 4800 and told to switch, the Minitel then goes silent: this and
+// every later attempt probe only at 1200, and the end still sends the speed
+// it was first found at.
+TEST(DetectMinitel, ASwitchedMinitelThatFallsSilentIsOnlyProbedAt1200) {
+  LineFixture f(4800);
+  ASSERT_TRUE(LinkOpen(f.driver, 0x3F8, 4, 96, 0x1A, 8192, 8192, f.port));
+  const size_t untilSwitched = kProbe.size() * 2 + SpeedCmd(0x64).size();
+  std::function<void()> cut = [&] {
+    if (f.tap.sent.size() >= untilSwitched)
+      f.tap.inner = nullptr;  // the Minitel hears nothing more
+    else
+      f.m.clock.ScheduleAfter(pc::kNanosPerMilli, cut);
+  };
+  f.m.clock.ScheduleAfter(pc::kNanosPerMilli, cut);
+  EXPECT_FALSE(DetectMinitel(f.setup, kSpeed1200, false));
+  EXPECT_EQ(f.setup.originalSpeed, 3);
+  EXPECT_EQ(f.Runs(), (std::vector<SentRun>{{kProbe, 1200}, {kProbe + SpeedCmd(0x64), 4800}, {kProbe, 1200}}));
+  f.tap.sent.clear();
+  EXPECT_FALSE(DetectMinitel(f.setup, kSpeed1200, true));
+  EXPECT_EQ(f.Runs(), (std::vector<SentRun>{{kProbe, 1200}}));
+  f.tap.sent.clear();
+  RestoreMinitelSpeed(f.setup);
+  EXPECT_EQ(f.Runs(), (std::vector<SentRun>{{SpeedCmd(0x76), 1200}}));
+  LinkClose(f.driver, f.port);
+}
+
+// Wherever its socket is set, the Minitel is found, switched to 1200 bit/s
+// and put back at the end, with the line on an IRQ or polled from the timer.
+TEST(DetectMinitel, EverySocketSpeedIsFoundAndPutBack) {
+  const struct {
+    uint32_t bitRate;
+    uint8_t index;
+  } speeds[] = {{300, 1}, {1200, 2}, {4800, 3}};  // a Minitel 1B has no 9600
+  for (uint8_t irq : {uint8_t{4}, uint8_t{0}}) {
+    for (const auto& c : speeds) {
+      LineFixture f(c.bitRate);
+      ASSERT_TRUE(LinkOpen(f.driver, 0x3F8, irq, 96, 0x1A, 8192, 8192, f.port));
+      EXPECT_TRUE(DetectMinitel(f.setup, kSpeed1200, false)) << c.bitRate << " irq " << int(irq);
+      EXPECT_EQ(f.setup.originalSpeed, c.bitRate == 1200 ? kSpeedNeverChanged : c.index) << c.bitRate;
+      EXPECT_EQ(f.minitel->minitel().SocketSpeed(), 1200u) << c.bitRate << " irq " << int(irq);
+      RestoreMinitelSpeed(f.setup);
+      EXPECT_EQ(f.minitel->minitel().SocketSpeed(), c.bitRate) << c.bitRate << " irq " << int(irq);
+      LinkClose(f.driver, f.port);
+    }
+  }
+}
+
 TEST(DetectMinitel, NothingOnTheLineTriesEverySpeedInTurn) {
   LineFixture f(0);
   ASSERT_TRUE(LinkOpen(f.driver, 0x3F8, 4, 96, 0x1A, 8192, 8192, f.port));
@@ -81,6 +128,23 @@ TEST(DetectMinitel, WithoutIrqTheSpedUpTimerServesTheLineAndLinkClosePutsItBack)
   LinkClose(f.driver, f.port);
   EXPECT_EQ(f.m.pit.Channel0Count(), 65536u);
   EXPECT_TRUE(f.m.GetVector(0x08) == timer);
+}
+
+TEST(LinkOpen, AFailedOpenLeavesTheTimerAsItWas) {
+  LineFixture f(0);
+  const pc::InterruptVector timer = f.m.GetVector(0x08);
+  EXPECT_FALSE(LinkOpen(f.driver, 0x0007, 0, 96, 0x1A, 256, 256, f.port));  // no base
+  EXPECT_FALSE(LinkOpen(f.driver, 0x2F8, 0, 96, 0x1A, 256, 256, f.port));   // no UART there
+  EXPECT_EQ(f.driver.hookState, kPollHookInactive);
+  EXPECT_EQ(f.m.pit.Channel0Count(), 65536u);
+  EXPECT_TRUE(f.m.GetVector(0x08) == timer);
+  // Polling already running elsewhere: the line is not opened at all.
+  ASSERT_TRUE(SerialPollStart(f.driver, 2));
+  EXPECT_FALSE(LinkOpen(f.driver, 0x3F8, 0, 96, 0x1A, 256, 256, f.port));
+  EXPECT_EQ(f.driver.slots[0].firstPort, nullptr);
+  EXPECT_EQ(f.driver.hookState, 2);
+  SerialPollStop(f.driver);
+  EXPECT_EQ(f.m.dos.heap.Used(), 0u);
 }
 
 // The far end sends bytes at 1200 bit/s, one per character time.
