@@ -55,8 +55,8 @@ void HostEvents::WatchSignals(std::function<void(int)> onSignal) {
 }
 
 bool HostEvents::Poll(Nanos timeout) {
-  std::vector<pollfd> fds;
-  fds.reserve(watches_.size() + 1);
+  std::vector<pollfd>& fds = fds_;
+  fds.clear();
   for (const Watch_& w : watches_) fds.push_back({w.fd, POLLIN, 0});
   if (signalFd_ >= 0) fds.push_back({signalFd_, POLLIN, 0});
   int ms = 0;
@@ -71,7 +71,8 @@ bool HostEvents::Poll(Nanos timeout) {
   const int n = poll(fds.data(), fds.size(), ms);
   if (n <= 0) return false;
   // Callbacks may change the watch list: look them up again by descriptor.
-  for (const pollfd& p : fds) {
+  const std::vector<pollfd> ready = fds;
+  for (const pollfd& p : ready) {
     if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
     if (p.fd == signalFd_) {
       unsigned char byte;

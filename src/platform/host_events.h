@@ -2,6 +2,8 @@
 // devices) and signals, turned into callbacks at the machine's safe points.
 #pragma once
 
+#include <poll.h>
+
 #include <functional>
 #include <vector>
 
@@ -34,6 +36,7 @@ class HostEvents {
     std::function<void()> onReadable;
   };
   std::vector<Watch_> watches_;
+  std::vector<pollfd> fds_;  // kept between polls: a wait allocates nothing
   std::function<void(int)> onSignal_;
   int signalFd_ = -1;  // read end of the self-pipe
 };
