@@ -68,38 +68,21 @@ void StrHexLong(ScriptEngine& engine, ScriptVariable& result) {
   ResultText(result, s);
 }
 
-// (LONG n, INT width)
-bool ReadNumberAndWidth(ScriptEngine& engine, int32_t& n, int16_t& width) {
-  return NextOpenParen(engine) && NextLong(engine, n) && NextComma(engine) && NextInt(engine, width) &&
-         NextCloseParen(engine);
-}
-
-void StrWidthInt(ScriptEngine& engine, ScriptVariable& result) {
+// (LONG n, INT width), written by one of the decimal appenders.
+void NumberWidthText(ScriptEngine& engine, ScriptVariable& result, void (*append)(ShortString&, int32_t, int16_t)) {
   int32_t n = 0;
   int16_t width = 0;
-  if (!ReadNumberAndWidth(engine, n, width)) return;
+  if (!NextOpenParen(engine) || !NextLong(engine, n) || !NextComma(engine) || !NextInt(engine, width) ||
+      !NextCloseParen(engine))
+    return;
   ShortString s;
-  AppendDecimalWidth(s, n, width);
+  append(s, n, width);
   ResultText(result, s);
 }
 
-void StrZeroInt(ScriptEngine& engine, ScriptVariable& result) {
-  int32_t n = 0;
-  int16_t width = 0;
-  if (!ReadNumberAndWidth(engine, n, width)) return;
-  ShortString s;
-  AppendDecimalZeros(s, n, width);
-  ResultText(result, s);
-}
-
-void StrOInt(ScriptEngine& engine, ScriptVariable& result) {
-  int32_t n = 0;
-  int16_t width = 0;
-  if (!ReadNumberAndWidth(engine, n, width)) return;
-  ShortString s;
-  AppendDecimalWidthLetterO(s, n, width);
-  ResultText(result, s);
-}
+void StrWidthInt(ScriptEngine& e, ScriptVariable& r) { NumberWidthText(e, r, AppendDecimalWidth); }
+void StrZeroInt(ScriptEngine& e, ScriptVariable& r) { NumberWidthText(e, r, AppendDecimalZeros); }
+void StrOInt(ScriptEngine& e, ScriptVariable& r) { NumberWidthText(e, r, AppendDecimalWidthLetterO); }
 
 // (LONG n, CHAR fill, INT width)
 void StrXInt(ScriptEngine& engine, ScriptVariable& result) {
