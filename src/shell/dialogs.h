@@ -26,4 +26,9 @@ uint8_t ChoiceBox(TextScreen& screen, KeyInput& keys, const ShortString& title, 
 // Draws the box and returns; the caller removes it with RestoreRegion.
 void BusyBox(TextScreen& screen, const ShortString& line1, const ShortString& line2);
 
+// "Entrée" and the Enter sign at (column, row), highlighted.
+void ShowEnterHint(TextScreen& screen, uint8_t column, uint8_t row);
+// "Echap pour abandonner" centred in `width` cells from column, "Echap" highlighted.
+void ShowEscapeHint(TextScreen& screen, uint8_t column, uint8_t row, uint8_t width);
+
 }  // namespace korvan

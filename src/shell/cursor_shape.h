@@ -1,0 +1,19 @@
+// The hardware cursor's shapes, through the BIOS cursor-shape service. The
+// cursor is hidden for the whole run except inside the line editor.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+class Machine;
+}
+
+namespace korvan {
+
+void HideCursor(pc::Machine& machine);
+void ShowCursor(pc::Machine& machine);
+// A full-height block: lines 0 to 13 on the monochrome display (displayKind
+// 1), 0 to 7 on colour.
+void BlockCursor(pc::Machine& machine, uint8_t displayKind);
+
+}  // namespace korvan
