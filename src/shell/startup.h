@@ -10,8 +10,10 @@
 #include "screen/text_screen.h"
 #include "script/engine.h"
 #include "serial/uart_driver.h"
+#include "shell/command_keys.h"
 #include "shell/hooks.h"
 #include "shell/settings.h"
+#include "videotex/page_model.h"
 
 namespace pc {
 class Machine;
@@ -36,6 +38,11 @@ struct Shell {
   Settings settings;
   HookState hooks;
   PageBuffers buffers;
+  KeyInput keys{console, hooks.breakRequested};
+  VideotexTerminal terminal{};  // the Minitel's page, decoded from the line
+  // The fields the dialogs keep from one use to the next.
+  ShortString saveFileName;
+  ShortString printerText;
 };
 
 inline constexpr const char* kNoPageMemory = "Plus assez de m\x82moire pour la page Minitel";
