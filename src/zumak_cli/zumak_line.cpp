@@ -16,9 +16,9 @@ namespace zumak {
 
 namespace {
 
-// Attempts at finding the Minitel, as a user pressing "Reprise" twice would
-// have them: the last with the long time-outs.
-constexpr int kDetectAttempts = 3;
+// Attempts at finding the Minitel: one with the normal time-outs, then one
+// with the long ones, as a user pressing "Reprise" would get in the end.
+constexpr int kDetectAttempts = 2;
 
 // What KORVAN feeds its terminal at the start: the cursor to row 0, that row
 // erased, the page cleared.
@@ -40,7 +40,7 @@ void StartTerminal(ZumakLine& line) {
 bool FindMinitel(ZumakLine& line) {
   if (line.settings.ignoreLocalMinitel) return true;
   for (int attempt = 1; attempt <= kDetectAttempts; ++attempt)
-    if (korvan::DetectMinitel(*line.setup, korvan::kSpeed1200, line.settings.slowInit || attempt > 2)) return true;
+    if (korvan::DetectMinitel(*line.setup, korvan::kSpeed1200, line.settings.slowInit || attempt > 1)) return true;
   return false;
 }
 

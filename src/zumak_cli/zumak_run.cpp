@@ -70,6 +70,8 @@ int RunZumak(const ZumakOptions& options) {
   std::unique_ptr<pc::ComPorts> ports;
   std::unique_ptr<ZumakLine> line;
   if (options.line) {
+    // The ports come to life only now: a simulated Minitel starts talking
+    // at once, and the line is opened right after.
     ports = pc::WireComPorts(machine, platform, sim::MakeSimulatedMinitel);
     line = std::make_unique<ZumakLine>(machine);
     if (!OpenZumakLine(*line, options.korvanWords)) {
