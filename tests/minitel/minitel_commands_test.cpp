@@ -142,10 +142,12 @@ TEST(MinitelSettings, GetC18IsTheTickCountAsALong) {
 TEST(MinitelWaitFlow, BelowOneTickFailsAtOnceEvenWithTheBytesArriving) {
   MinitelFixture f;
   f.peer.SendAfter(0, "AB");
+  f.m.RunFor(30 * kMs);  // AB waits in the receive ring
+  ASSERT_EQ(f.port.receiveRing.count, 2u);
   f.Run({"DEFBOOL B", "B = WAITFLOW('AB', 50)"});
   EXPECT_FALSE(f.Bool("B"));
-  EXPECT_LT(f.Seconds(), 0.001);
-  EXPECT_EQ(f.port.receiveRing.count, 2u);  // they came after the wait had given up
+  EXPECT_LT(f.Seconds(), 0.031);
+  EXPECT_EQ(f.port.receiveRing.count, 2u);  // the time was tested before any byte was taken
 }
 
 TEST(MinitelWaitFlow, PatternsOnStreams) {
