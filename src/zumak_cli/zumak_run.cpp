@@ -40,12 +40,12 @@ void BreakOnSignals(pc::Machine& machine) {
 // Steps to the end. A Ctrl-Break that no command saw (the script was not
 // waiting) stops the script too, with the same report.
 void RunSteps(script::ScriptEngine& engine, const bool* breakRequested) {
-  while (script::ScriptStep(engine)) {
+  do {
     if (breakRequested && *breakRequested && !engine.errorFlag) {
       script::ReportError(engine, script::kErrExternalBreak);
       break;
     }
-  }
+  } while (script::ScriptStep(engine));
 }
 
 }  // namespace
@@ -74,6 +74,9 @@ int RunZumak(const ZumakOptions& options) {
     // at once, and the line is opened right after.
     ports = pc::WireComPorts(machine, platform, sim::MakeSimulatedMinitel);
     line = std::make_unique<ZumakLine>(machine);
+    // Watched from here on, so that a Ctrl-C while the Minitel is being
+    // prepared still lets its speed be put back.
+    BreakOnSignals(machine);
     if (!OpenZumakLine(*line, options.korvanWords)) {
       script::ScriptClose(engine);
       line.reset();
@@ -82,7 +85,6 @@ int RunZumak(const ZumakOptions& options) {
     }
     InstallMinitelCommands(engine, line->commands);
     korvan::ResetMinitelSettings(line->commands);
-    BreakOnSignals(machine);
   } else {
     korvan::InstallMinitelCommandsWithoutLine(engine);
   }
