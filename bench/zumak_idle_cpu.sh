@@ -14,13 +14,10 @@ trap 'rm -rf "$dir"' EXIT
 printf "DEFBOOL B\r\nB = WAITXY('JAMAIS', 0, 1, 60000)\r\n" >"$dir/wait.zmk"
 
 cd "$dir"
-# On the built-in Minitel, /SIL lets its welcome page reach the page whole.
-options=(--option /SIL)
-[ -n "${KORVAN_COM1:-}" ] && options=()
-"$zumak" --line "${options[@]}" wait.zmk >/dev/null &
+"$zumak" --line wait.zmk >/dev/null &
 pid=$!
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-sleep 3  # the set-up and the welcome page are over
+sleep 6  # the set-up, the connection and the welcome page are over
 before=$(ticks)
 sleep "$window"
 after=$(ticks)

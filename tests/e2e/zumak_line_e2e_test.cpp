@@ -14,7 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "sim/welcome_service.h"
+#include "sim/demo_directory.h"
+#include "sim/demo_pages.h"
 #include "sim_process.h"
 #include "videotex/decoder.h"
 #include "videotex/page_model.h"
@@ -91,41 +92,62 @@ std::string PageFileOf(const std::string& stream) {
   return file;
 }
 
-// Waits for the service's page, types into it, reads it back.
-const std::string kFollowThePage = Lines({
+// Waits for the demo service's welcome page, goes to its directory, searches
+// for a name in a town and reads the answer back from the page.
+const std::string kSearchTheDirectory = Lines({
     "DEFBOOL B",
     "DEFSTR S",
     "DEFWORD N",
-    "B = WAITXY('Tapez sur Sommaire', 1, 24, 10000)",
-    "IF B THEN VU",
-    "PRINT('page absente')",
+    "B = WAITXY('Connexion '#130'tablie.', 4, 17, 20000)",
+    "IF B THEN ACCUEIL",
+    "PRINT('pas de page d''accueil')",
     "HALT",
-    "LABEL VU",
-    "N = SEND('KORVAN')",
-    "ENVOI",
-    "B = WAITSILENCE(300, 3000)",
-    "S = GETSTRXY(4, 12, 18)",
-    "PRINT(S)",
+    "LABEL ACCUEIL",
     "B = ONLINE",
     "IF B THEN EN_LIGNE",
     "PRINT('hors ligne')",
     "HALT",
     "LABEL EN_LIGNE",
-    "PRINT('en ligne')",
+    "SOMMAIRE",
+    "B = WAITXY('Votre choix', 6, 20, 10000)",
+    "N = SEND('1')",
+    "ENVOI",
+    "B = WAITXY('Nom   :', 2, 7, 10000)",
+    "N = SEND('MARTIN')",
+    "SUITE",
+    "N = SEND('PARIS')",
+    "ENVOI",
+    "B = WAITXY('R'#130'sultats', 2, 4, 10000)",
+    "IF B THEN TROUVE",
+    "PRINT('pas de r'#130'sultat')",
+    "HALT",
+    "LABEL TROUVE",
+    "B = WAITSILENCE(300, 5000)",
+    "S = GETSTRXY(2, 7, 12)",
+    "PRINT(S)",
+    "S = GETSTRXY(24, 9, 14)",
+    "PRINT(S)",
+    "S = GETSTRXY(2, 11, 10)",
+    "PRINT(S)",
 });
+const char* const kFound = "MARTIN André\n01 42 25 18 90\nMARTIN Luc\n";
 
-TEST_F(ZumakLine, FollowsTheBuiltInMinitelsPageAndSavesItByteExact) {
-  Script(kFollowThePage);
-  // /SIL: the page that the simulated Minitel shows from power-on reaches
-  // the decoder whole (the set-up's exchange would eat its first bytes).
-  const Result r = Zumak("", "--line -o /SIL --save-page page.txt t.zmk");
-  EXPECT_EQ(r.out, "Connexion établie.\nen ligne\n") << r.err;
+// The page file of the first results page.
+std::string ResultsPageFile() {
+  return PageFileOf(sim::demo::ResultsPage(sim::SearchDirectory("MARTIN", "PARIS"), 0));
+}
+
+TEST_F(ZumakLine, SearchesTheDemoDirectoryAndSavesThePageByteExact) {
+  Script(kSearchTheDirectory);
+  const Result r = Zumak("", "--line --save-page page.txt t.zmk");
+  EXPECT_EQ(r.out, kFound) << r.err;
   EXPECT_EQ(r.status, 0);
   const std::string saved = ReadFile(dir_ / "page.txt");
-  EXPECT_EQ(saved, PageFileOf(sim::WelcomePage()));
-  // Two rows spelled out: code page 437, trailing blanks gone, CR LF.
-  EXPECT_NE(saved.find("\r\n    Connexion \x82tablie.\r\n"), std::string::npos);
-  EXPECT_NE(saved.find("\r\n Tapez sur Sommaire\r\n"), std::string::npos);
+  EXPECT_EQ(saved, ResultsPageFile());
+  // Rows spelled out: code page 437, trailing blanks gone, CR LF.
+  EXPECT_NE(saved.find("\r\n  MARTIN Andr\x82\r\n    27 avenue Foch\r\n    PARIS               01 42 25 18 90\r\n"),
+            std::string::npos)
+      << saved;
 }
 
 TEST_F(ZumakLine, PreparesTheMinitelAsKorvanDoes) {
@@ -141,21 +163,17 @@ TEST_F(ZumakLine, ThroughAPty) {
   const std::string log = (dir_ / "sim.log").string();
   SimProcess sim("4800", log);
   ASSERT_FALSE(sim.path.empty());
-  // minitel-sim writes its welcome page as it starts, before anyone listens
-  // on the pty, so here the script only talks to the Minitel.
-  Script(Lines({"DEFBOOL B", "DEFWORD N", "DEFSTR S", "B = ONLINE", "IF B THEN EN_LIGNE", "PRINT('hors ligne')",
-                "HALT", "LABEL EN_LIGNE", "N = SEND('KORVAN')", "ENVOI", "WAITOUTEMPTY", "B = WAITSILENCE(200, 2000)",
-                "S = GETSTRXY(0, 1, 40)", "PRINT('en ligne')"}));
+  Script(kSearchTheDirectory);
   const Result r = Zumak("KORVAN_COM1=" + sim.path, "--line --save-page page.txt t.zmk");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(r.out.ends_with("en ligne\n")) << r.out;
-  EXPECT_TRUE(fs::exists(dir_ / "page.txt"));
+  EXPECT_EQ(r.out, kFound);
+  EXPECT_EQ(ReadFile(dir_ / "page.txt"), ResultsPageFile());
   sim.Stop();
   // What the Minitel heard from the PC: the set-up at 4800 then 1200, the
   // typed text and Envoi at 1200, and the speed put back (code 0x76) at the end.
   const std::string heard = ReadFile(log);
   std::string typed;
-  for (char c : std::string("KORVAN\x13\x41")) {
+  for (char c : std::string("PARIS\x13\x41")) {
     char hex[32];
     std::snprintf(hex, sizeof hex, "pc  > %02X at 1200", static_cast<unsigned char>(c));
     typed += hex;
@@ -200,7 +218,7 @@ TEST_F(ZumakLine, AMissingScriptIsStatus2AndLeavesTheLineAlone) {
 TEST_F(ZumakLine, CtrlCDuringAWaitIsInterruptionExterne) {
   Script(Lines({"DEFBOOL B", "PRINT('attente')", "B = WAITXY('JAMAIS', 0, 1, 60000)", "PRINT('jamais')"}));
   const std::string command = "cd '" + dir_.string() + "' && exec env LC_ALL=C.UTF-8 " +
-                              std::string(KORVAN_BINARY_DIR) + "/src/zumak --line -o /SIL --save-page page.txt t.zmk";
+                              std::string(KORVAN_BINARY_DIR) + "/src/zumak --line --save-page page.txt t.zmk";
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
