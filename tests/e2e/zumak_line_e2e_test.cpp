@@ -92,44 +92,10 @@ std::string PageFileOf(const std::string& stream) {
   return file;
 }
 
-// Waits for the demo service's welcome page, goes to its directory, searches
-// for a name in a town and reads the answer back from the page.
-const std::string kSearchTheDirectory = Lines({
-    "DEFBOOL B",
-    "DEFSTR S",
-    "DEFWORD N",
-    "B = WAITXY('Connexion '#130'tablie.', 4, 17, 20000)",
-    "IF B THEN ACCUEIL",
-    "PRINT('pas de page d''accueil')",
-    "HALT",
-    "LABEL ACCUEIL",
-    "B = ONLINE",
-    "IF B THEN EN_LIGNE",
-    "PRINT('hors ligne')",
-    "HALT",
-    "LABEL EN_LIGNE",
-    "SOMMAIRE",
-    "B = WAITXY('Votre choix', 6, 20, 10000)",
-    "N = SEND('1')",
-    "ENVOI",
-    "B = WAITXY('Nom   :', 2, 7, 10000)",
-    "N = SEND('MARTIN')",
-    "SUITE",
-    "N = SEND('PARIS')",
-    "ENVOI",
-    "B = WAITXY('R'#130'sultats', 2, 4, 10000)",
-    "IF B THEN TROUVE",
-    "PRINT('pas de r'#130'sultat')",
-    "HALT",
-    "LABEL TROUVE",
-    "B = WAITSILENCE(300, 5000)",
-    "S = GETSTRXY(2, 7, 12)",
-    "PRINT(S)",
-    "S = GETSTRXY(24, 9, 14)",
-    "PRINT(S)",
-    "S = GETSTRXY(2, 11, 10)",
-    "PRINT(S)",
-});
+// examples/annuaire.zmk: waits for the demo service's welcome page, goes to
+// its directory, searches for a name in a town and reads the answer back
+// from the page.
+const std::string kSearchTheDirectory = ReadFile(fs::path(KORVAN_SOURCE_DIR) / "examples" / "annuaire.zmk");
 const char* const kFound = "MARTIN André\n01 42 25 18 90\nMARTIN Luc\n";
 
 // The page file of the first results page.
