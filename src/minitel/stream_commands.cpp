@@ -26,19 +26,6 @@ bool ReadPatternArgs(MinitelCommands& commands, script::ScriptEngine& engine, Sh
 
 }  // namespace
 
-bool ReadOptionalTimeout(MinitelCommands& commands, script::ScriptEngine& engine, uint16_t& timeoutMs) {
-  timeoutMs = commands.commandTimeout;
-  switch (script::NextCommaOrClose(engine)) {
-    case script::ListGoesOn::Close:
-      return true;
-    case script::ListGoesOn::Comma:
-      return script::NextWord(engine, timeoutMs) && script::NextCloseParen(engine);
-    case script::ListGoesOn::Failed:
-      break;
-  }
-  return false;
-}
-
 void WaitFlow(MinitelCommands& commands, script::ScriptEngine& engine, script::ScriptVariable& result) {
   ShortString pattern, matched;
   uint16_t timeoutMs = 0;
