@@ -405,6 +405,35 @@ TEST(MinitelWaitXY, ABadArgumentStopsBeforeAnyWait) {
   EXPECT_LT(f.Seconds(), 0.001);
 }
 
+TEST(MinitelArguments, OneReportAndNoActionOnABadList) {
+  const struct {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"B = WAITFLOW('A' X", "')' attendu"},
+      {"B = WAITXDATAS(1, 'x')", "Syntaxe incorrecte"},
+      {"S = RECEIVESTR(300)", "Type incorrect"},
+      {"S = GETSTRXY(1 2, 3)", "',' attendu"},
+      {"B = CHECKXY 'A', 1, 1)", "'(' attendu"},
+      {"B = EXCLUDEMODE(1)", "Syntaxe incorrecte"},
+      {"B = WAITXY(X, 1, 1)", "Variable inconnu"},
+      {"W = SETTIMEOUT(70000)", "Type incorrect"},
+      {"S = CHECKSTRXY('A', 1)", "',' attendu"},
+      {"B = WAITSILENCE(100, 200, 300)", "')' attendu"},
+  };
+  for (const auto& c : cases) {
+    MinitelFixture f;
+    f.Run({"DEFBOOL B", "DEFSTR S", "DEFWORD W", "S = 'avant'", c.line, "PRINT('jamais')"});
+    ASSERT_EQ(f.output.size(), 1u) << c.line;
+    EXPECT_TRUE(f.output[0].ends_with(std::string(": ") + c.error)) << c.line << " -> " << f.output[0];
+    EXPECT_FALSE(f.Bool("B")) << c.line;
+    EXPECT_EQ(f.Text("S"), "avant") << c.line;
+    EXPECT_EQ(f.commands.commandTimeout, kDefaultCommandTimeout) << c.line;
+    EXPECT_TRUE(f.commands.excludeMode) << c.line;
+    EXPECT_LT(f.Seconds(), 0.001) << c.line;
+  }
+}
+
 TEST(MinitelBreak, FoundSetAfterACommandThatDoesNotWait) {
   MinitelFixture f;
   f.hooks.breakRequested = true;
