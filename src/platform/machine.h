@@ -130,6 +130,7 @@ class Machine {
   void ServiceHost();
   void PresentScreen(bool force);
   void OnHostSignal(int signal);
+  void PumpTerminalInput();
 
   std::unique_ptr<HostTerminal> terminal_;
   InterruptVector vectors_[256];
