@@ -99,6 +99,7 @@ class Machine {
   void EndProgramOnFatalError();
   // A message for standard error once the terminal has been given back.
   void ReportAtExit(std::string message) { exitMessages_.push_back(std::move(message)); }
+  bool HasReportsAtExit() const { return !exitMessages_.empty(); }
   // Host resources a back-end must release at the end (serial devices, ...).
   void AddShutdownAction(std::function<void()> action) { shutdownActions_.push_back(std::move(action)); }
 
