@@ -233,6 +233,13 @@ void Machine::SetCursorShape(uint8_t startLine, uint8_t endLine) {
   video.SetCursorShape(startLine, endLine);
 }
 
+void Machine::GetCursorShape(uint8_t& startLine, uint8_t& endLine) {
+  SafePoint();
+  const uint16_t shape = memory.ReadWord(bda::kSegment, bda::kCursorShape);
+  startLine = static_cast<uint8_t>(shape >> 8);
+  endLine = static_cast<uint8_t>(shape & 0xFF);
+}
+
 void Machine::SetCursorPosition(uint8_t row, uint8_t column) {
   SafePoint();
   video.SetCursorPosition(row, column);
