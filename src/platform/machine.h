@@ -101,6 +101,7 @@ class Machine {
   void EndProgramOnFatalError();
   // A message for standard error once the terminal has been given back.
   void ReportAtExit(std::string message) { exitMessages_.push_back(std::move(message)); }
+  bool HasReportsAtExit() const { return !exitMessages_.empty(); }
   // Host resources a back-end must release at the end (serial devices, ...).
   void AddShutdownAction(std::function<void()> action) { shutdownActions_.push_back(std::move(action)); }
 
@@ -132,6 +133,7 @@ class Machine {
   void ServiceHost();
   void PresentScreen(bool force);
   void OnHostSignal(int signal);
+  void PumpTerminalInput();
 
   std::unique_ptr<HostTerminal> terminal_;
   InterruptVector vectors_[256];
