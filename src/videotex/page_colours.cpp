@@ -60,8 +60,10 @@ bool IsCompanion(const PageCell& cell) {
          (cell.attributes & (attr::kMosaic | attr::kDrcs)) == 0;
 }
 
-void AppendGlyph(std::string& out, const VideotexTerminal& t, const PageCell& cell,
-                 const ColourOptions& options) {
+}  // namespace
+
+void AppendCellGlyph(std::string& out, const VideotexTerminal& t, const PageCell& cell,
+                     const ColourOptions& options) {
   const uint16_t a = cell.attributes;
   if (cell.character == 0 || (a & attr::kMasked) || IsCompanion(cell)) {
     out += ' ';
@@ -88,6 +90,8 @@ void AppendGlyph(std::string& out, const VideotexTerminal& t, const PageCell& ce
   else out += AsciiText(cell.character);
 }
 
+namespace {
+
 // Whether anything of the foreground shows: not for empty, masked or blank
 // cells, companions, text spaces and mosaics with no cell lit.
 bool ShowsInk(const PageCell& cell) {
@@ -101,7 +105,8 @@ bool ShowsInk(const PageCell& cell) {
 // "38;5;n" style grey of a level 0..7 on the 24 steps of the ramp.
 std::string GreyRamp(int level) { return std::to_string(232 + (level * 23 + 3) / 7); }
 
-// The SGR parameters of a cell, starting with a reset; "0" alone is plain.
+}  // namespace
+
 std::string CellParameters(const PageCell& cell, const ColourOptions& options) {
   const uint16_t a = cell.attributes;
   int fg = a & attr::kForeground;
@@ -131,8 +136,6 @@ std::string CellParameters(const PageCell& cell, const ColourOptions& options) {
   if (!(a & attr::kSteady)) p += ";5";
   return p;
 }
-
-}  // namespace
 
 uint8_t MosaicCells(uint8_t code) {
   // Bits 0-4 are the first five cells; bit 6 the bottom right one (bit 5 is
@@ -165,7 +168,7 @@ std::string RenderPageColours(const VideotexTerminal& t, const ColourOptions& op
         out += "\x1b[" + wanted + "m";
         current = std::move(wanted);
       }
-      AppendGlyph(out, t, cell, options);
+      AppendCellGlyph(out, t, cell, options);
     }
     if (current != "0") out += "\x1b[0m";
     out += '\n';

@@ -30,6 +30,12 @@ char32_t SextantCodePoint(uint8_t cells);
 // The six cells of a stored G1 mosaic code, in that bit order.
 uint8_t MosaicCells(uint8_t code);
 
+// One cell: its SGR parameters ("0" alone when plain, else "0;..." resetting
+// first) and its glyph appended to `out`.
+std::string CellParameters(const PageCell& cell, const ColourOptions& options);
+void AppendCellGlyph(std::string& out, const VideotexTerminal& t, const PageCell& cell,
+                     const ColourOptions& options);
+
 // The page, one line per row ending in "\n", every line ending with the
 // attributes reset ("\x1b[0m") when any were set.
 std::string RenderPageColours(const VideotexTerminal& t, const ColourOptions& options);
