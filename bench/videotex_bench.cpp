@@ -1,13 +1,16 @@
 // FeedByte throughput over a realistic mixed stream: text with attributes,
 // mosaics, positioning, repeats, accents, clears and a scrolling list.
-// Set KORVAN_VDT_CORPUS to a folder of .vdt captures to also time real pages.
+// Set KORVAN_VDT_CORPUS to a .vdt capture or a folder of them to also time
+// real pages, with the display off and painted.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "videotex/decoder.h"
 #include "videotex/page_model.h"
@@ -79,19 +82,32 @@ void BM_FeedByteDisplayOn(benchmark::State& state) {
 }
 BENCHMARK(BM_FeedByteDisplayOn);
 
-// Real captures, when a folder of them is named in KORVAN_VDT_CORPUS.
-void BM_FeedByteCorpus(benchmark::State& state) {
+// Real captures, when a capture file or a folder of them (read in name order)
+// is named in KORVAN_VDT_CORPUS.
+std::string CorpusStream() {
   std::string all;
-  if (const char* dir = std::getenv("KORVAN_VDT_CORPUS")) {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
-      if (!entry.is_regular_file()) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::ostringstream text;
-      text << in.rdbuf();
-      all += text.str();
-    }
+  const char* name = std::getenv("KORVAN_VDT_CORPUS");
+  if (name == nullptr) return all;
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(name, ec)) {
+    files.emplace_back(name);
+  } else {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(name, ec))
+      if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
   }
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    all += text.str();
+  }
+  return all;
+}
+
+void BM_FeedByteCorpus(benchmark::State& state) {
+  static const std::string all = CorpusStream();
   if (all.empty()) {
     state.SkipWithError("KORVAN_VDT_CORPUS not set or empty");
     return;
@@ -104,5 +120,21 @@ void BM_FeedByteCorpus(benchmark::State& state) {
   Feed(state, all, t);
 }
 BENCHMARK(BM_FeedByteCorpus)->Unit(benchmark::kMillisecond);
+
+void BM_FeedByteCorpusDisplayOn(benchmark::State& state) {
+  static const std::string all = CorpusStream();
+  if (all.empty()) {
+    state.SkipWithError("KORVAN_VDT_CORPUS not set or empty");
+    return;
+  }
+  static PageBuffer page;
+  static DrcsStore drcs;
+  InitPageBuffer(&page);
+  VideotexTerminal t;
+  InitTerminal(t, &page, &drcs);
+  bench::ScreenForBench screen(t);
+  Feed(state, all, t);
+}
+BENCHMARK(BM_FeedByteCorpusDisplayOn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
