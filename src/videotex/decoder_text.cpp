@@ -1,5 +1,7 @@
 // Writing characters: PutChar with insert mode and cursor advance, repetition,
 // clearing to the end of the row, SS2 and accents.
+#include <algorithm>
+
 #include "videotex/charsets.h"
 #include "videotex/decoder.h"
 #include "videotex/decoder_internal.h"
@@ -60,6 +62,8 @@ void AdvanceCursor(VideotexTerminal& t, uint16_t attributes) {
   t.cursorRow = kPageRows - 1;
 }
 
+bool gDecoderShortPaths = true;
+
 void PutChar(VideotexTerminal& t, uint8_t character, bool g2) {
   PageBuffer& page = *t.page;
   const uint8_t column = t.cursorColumn;
@@ -71,6 +75,18 @@ void PutChar(VideotexTerminal& t, uint8_t character, bool g2) {
   const uint8_t stored = MapCharForSet(character, attributes);
   uint16_t pending = t.pending;
   ResolveSerialAttributes(row, stored, attributes, pending, left, true);
+  if (gDecoderShortPaths && !t.insertMode && (attributes & attr::kSize) == 0) {
+    // A normal-size character in the page area: one cell, and the cursor
+    // moves along its row unless the row ends.
+    PutCellPropagate(page, column, row, stored, attributes);
+    if (PagePainter* p = ActivePainter(t)) p->PaintChar(t, column, row, stored, attributes);
+    if (column < kPageColumns - 1)
+      t.cursorColumn = static_cast<uint8_t>(column + 1);
+    else
+      AdvanceCursor(t, attributes);
+    StoreAfterWrite(t, attributes, pending);
+    return;
+  }
   if (t.insertMode) MakeRoom(t, attributes);
   PutSizedChar(page, column, row, stored, attributes);
   if (PagePainter* p = ActivePainter(t)) p->PaintChar(t, column, row, stored, attributes);
@@ -78,13 +94,12 @@ void PutChar(VideotexTerminal& t, uint8_t character, bool g2) {
   StoreAfterWrite(t, attributes, pending);
 }
 
-void RepeatLast(VideotexTerminal& t, uint8_t count) {
-  if (t.lastCharacter == 0) return;
+namespace {
+
+// The general repetition: each copy written as a character of its own.
+void RepeatEach(VideotexTerminal& t, uint8_t stored, uint16_t attributes, uint16_t pending,
+                uint8_t count) {
   PageBuffer& page = *t.page;
-  uint16_t attributes = t.lastWasG2 ? t.attributes : WithActiveSet(t, t.attributes);
-  // The repeated character follows the current mode, not the one it came in.
-  const uint8_t stored = MapCharForSet(t.lastCharacter, attributes);
-  uint16_t pending = t.pending;
   for (int i = 0; i < count; ++i) {
     const uint8_t column = t.cursorColumn;
     const uint8_t row = t.cursorRow;
@@ -98,6 +113,45 @@ void RepeatLast(VideotexTerminal& t, uint8_t count) {
     AdvanceCursor(t, attributes);
   }
   StoreAfterWrite(t, attributes, pending);
+}
+
+// Normal-size copies without insertion, one fill per row they cover: past
+// the first cell of a row its left neighbour is the copy just written, which
+// gives the same attributes again; only the last copy propagates its serial
+// attributes rightwards, as when written one by one.
+void RepeatFill(VideotexTerminal& t, uint8_t stored, uint16_t attributes, uint16_t pending,
+                uint8_t count) {
+  PageBuffer& page = *t.page;
+  int left = count;
+  while (left > 0) {
+    const uint8_t column = t.cursorColumn;
+    const uint8_t row = t.cursorRow;
+    ResolveSerialAttributes(row, stored, attributes, pending, LeftWord(page, column, row), false);
+    const int n = std::min(left, kPageColumns - column);
+    left -= n;
+    PageCell* cells = page.cells[row];
+    const int plain = left == 0 ? n - 1 : n;
+    std::fill_n(cells + column, plain, PageCell{stored, attributes});
+    if (left == 0) PutCellPropagate(page, static_cast<uint8_t>(column + n - 1), row, stored, attributes);
+    if (PagePainter* p = ActivePainter(t))
+      for (int c = column; c < column + n; ++c) p->PaintChar(t, static_cast<uint8_t>(c), row, stored, attributes);
+    t.cursorColumn = static_cast<uint8_t>(column + n - 1);
+    AdvanceCursor(t, attributes);
+  }
+  StoreAfterWrite(t, attributes, pending);
+}
+
+}  // namespace
+
+void RepeatLast(VideotexTerminal& t, uint8_t count) {
+  if (t.lastCharacter == 0) return;
+  uint16_t attributes = t.lastWasG2 ? t.attributes : WithActiveSet(t, t.attributes);
+  // The repeated character follows the current mode, not the one it came in.
+  const uint8_t stored = MapCharForSet(t.lastCharacter, attributes);
+  if (gDecoderShortPaths && !t.insertMode && (attributes & attr::kSize) == 0)
+    RepeatFill(t, stored, attributes, t.pending, count);
+  else
+    RepeatEach(t, stored, attributes, t.pending, count);
 }
 
 void ClearToEndOfRow(VideotexTerminal& t) {
