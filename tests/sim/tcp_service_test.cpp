@@ -1,0 +1,187 @@
+// The simulated Minitel's modem on real sockets: a TCP service started by the
+// test on 127.0.0.1, bytes both ways, the modem's pace over a long burst (on
+// the virtual clock), the peer closing or dropping, a refused port, a name
+// that does not resolve and a server that never says anything.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+#include "loopback_server.h"
+#include "platform/machine.h"
+#include "sim/service_factory.h"
+#include "sim/sim_com_line.h"
+
+namespace sim {
+namespace {
+
+using test::LoopbackServer;
+const std::string kReport = "\x13\x59\x13\x53";
+
+// The PC's side of the socket: each frame and when it ended.
+struct Frames : pc::LineReceiver {
+  explicit Frames(pc::Clock& c) : clock(c) {}
+  void ReceiveFrame(uint8_t v, const pc::LineFormat&) override {
+    bytes += static_cast<char>(v);
+    times.push_back(clock.Now());
+  }
+  void ReceiveJudged(uint8_t, uint8_t) override {}
+  void SetModemInputs(uint8_t) override {}
+  pc::LineFormat Format() const override { return {}; }
+  pc::Clock& clock;
+  std::string bytes;
+  std::vector<pc::Nanos> times;
+};
+
+struct TcpSession : ::testing::Test {
+  pc::Machine m;
+  Frames frames{m.clock};
+  std::unique_ptr<SimComLine> line;
+  std::vector<std::string> failures;
+
+  void Start(const std::string& spec) {
+    std::string error;
+    auto service = MakeService(spec, m, error);
+    ASSERT_TRUE(service) << error;
+    line = std::make_unique<SimComLine>(m.clock, MinitelModel::Minitel1B, 4800, std::move(service));
+    line->Attach(&frames);
+    line->modem().sessionFailed = [this](const std::string& reason) { failures.push_back(reason); };
+  }
+  // Runs the virtual PC until `done`. While the modem waits on the peer the
+  // test also waits for the host (10 s at most in all); while it dials, the
+  // virtual clock stands still, so that its time-out cannot overtake the
+  // real kernel.
+  bool Drive(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      if (line->modem().WaitingForService()) m.host.Poll(2 * pc::kNanosPerMilli);
+      if (line->modem().state() == Modem::State::Dialing)
+        m.RunFor(0);
+      else
+        m.WaitForInterrupt();
+    }
+    return true;
+  }
+  bool Online() { return line->modem().state() == Modem::State::Online; }
+  bool Offline() { return line->modem().state() == Modem::State::Offline; }
+  void FromPc(const std::string& bytes) {
+    for (char c : bytes) line->Transmit(static_cast<uint8_t>(c), line->minitel().SocketFormat());
+  }
+};
+
+TEST_F(TcpSession, BytesBothWaysAndConnexionFinCloses) {
+  std::string heard;
+  auto server = std::make_unique<LoopbackServer>([&](int fd) {
+    const std::string hello = "\x0c" "Bonjour";
+    send(fd, hello.data(), hello.size(), 0);
+    heard = test::ReadAll(fd);
+  });
+  Start(server->Spec());
+  ASSERT_TRUE(Drive([&] { return frames.bytes.size() >= kReport.size() + 8; }));
+  EXPECT_EQ(frames.bytes, kReport + "\x0c" "Bonjour");
+  EXPECT_EQ(line->minitel().TerminalStatus(), 0x4A);
+  FromPc("abc\x13\x41");
+  FromPc("\x13\x49");  // Connexion/Fin: the connection is closed, never sent on
+  ASSERT_TRUE(Drive([&] { return Offline() && line->pump().Idle(); }));
+  EXPECT_EQ(frames.bytes, kReport + "\x0c" "Bonjour" + kReport);
+  EXPECT_EQ(line->minitel().TerminalStatus(), 0x40);
+  server.reset();  // its thread has read to the end
+  EXPECT_EQ(heard, "abc\x13\x41");
+  EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(TcpSession, ABurstComesAtTheModemPaceWithNothingLost) {
+  constexpr size_t kBurst = 64 * 1024;
+  std::string burst;
+  for (size_t i = 0; i < kBurst; ++i) burst += static_cast<char>(0x20 + i % 95);
+  std::atomic<size_t> sent{0};
+  LoopbackServer server(
+      [&](int fd) {
+        for (size_t at = 0; at < burst.size();) {
+          const ssize_t n = send(fd, burst.data() + at, std::min<size_t>(512, burst.size() - at), MSG_NOSIGNAL);
+          if (n <= 0) return;
+          at += static_cast<size_t>(n);
+          sent = at;
+        }
+        test::ReadAll(fd);
+      },
+      4096);
+  Start(server.Spec());
+  ASSERT_TRUE(Drive([&] { return frames.bytes.size() >= kReport.size() + 1000; }));
+  // A thousand characters shown: the sender is held back, far from done.
+  EXPECT_LT(sent.load(), kBurst);
+  ASSERT_TRUE(Drive([&] { return frames.bytes.size() >= kReport.size() + kBurst; }));
+  EXPECT_EQ(frames.bytes.substr(kReport.size()), burst);
+  // 1200 bit/s: 10 bits a character.
+  const double seconds = static_cast<double>(frames.times.back() - frames.times[kReport.size()]) / pc::kNanosPerSecond;
+  EXPECT_NEAR(seconds, (kBurst - 1) / 120.0, 0.5);
+  FromPc("\x13\x49");
+  ASSERT_TRUE(Drive([&] { return Offline(); }));
+}
+
+TEST_F(TcpSession, ThePeerClosingEndsTheSessionQuietly) {
+  LoopbackServer server([](int fd) { send(fd, "bye", 3, 0); });
+  Start(server.Spec());
+  ASSERT_TRUE(Drive([&] { return frames.bytes.size() >= 2 * kReport.size() + 3; }));
+  EXPECT_EQ(frames.bytes, kReport + "bye" + kReport);
+  EXPECT_TRUE(Offline());
+  EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(TcpSession, APeerThatDropsIsNamed) {
+  LoopbackServer server([](int fd) {
+    send(fd, "x", 1, 0);
+    char c;
+    (void)!read(fd, &c, 1);   // the user's key, then the line breaks
+    const linger hard{1, 0};  // close with a reset
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+  });
+  Start(server.Spec());
+  ASSERT_TRUE(Drive([&] { return frames.bytes.size() == kReport.size() + 1; }));
+  FromPc("k");
+  ASSERT_TRUE(Drive([&] { return !failures.empty() && line->pump().Idle(); }));
+  EXPECT_NE(failures[0].find("connection lost"), std::string::npos) << failures[0];
+  EXPECT_TRUE(Offline());
+  EXPECT_EQ(frames.bytes, kReport + "x" + kReport);
+}
+
+TEST_F(TcpSession, WhatCannotBeReachedLeavesTheMinitelOffline) {
+  LoopbackServer refused(nullptr);
+  struct Case {
+    std::string spec;
+    const char* named;
+  } const cases[] = {
+      {refused.Spec(), "refused"},
+      {"tcp:korvan-no-such-host.invalid:23", "korvan-no-such-host.invalid"},
+  };
+  for (const Case& c : cases) {
+    failures.clear();
+    frames.bytes.clear();
+    Start(c.spec);
+    ASSERT_TRUE(Drive([&] { return !failures.empty(); })) << c.spec;
+    EXPECT_NE(failures[0].find(c.named), std::string::npos) << failures[0];
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(Offline());
+    EXPECT_EQ(frames.bytes, "") << c.spec;  // never connected, nothing reported
+    EXPECT_EQ(line->minitel().TerminalStatus(), 0x40);
+  }
+}
+
+TEST_F(TcpSession, AServerThatNeverAnswersKeepsAQuietSession) {
+  LoopbackServer server([](int fd) { test::ReadAll(fd); });
+  Start(server.Spec());
+  ASSERT_TRUE(Drive([&] { return Online() && line->pump().Idle(); }));
+  m.RunFor(60 * pc::kNanosPerSecond);
+  EXPECT_TRUE(Online());
+  EXPECT_EQ(frames.bytes, kReport);
+  FromPc("\x13\x49");
+  ASSERT_TRUE(Drive([&] { return Offline() && line->pump().Idle(); }));
+  EXPECT_EQ(frames.bytes, kReport + kReport);
+  EXPECT_TRUE(failures.empty());
+}
+
+}  // namespace
+}  // namespace sim
