@@ -21,12 +21,9 @@ constexpr int kReceiveBuffer = 4096;
 }  // namespace
 
 TcpService::TcpService(pc::Machine& machine, std::string host, std::string port)
-    : machine_(machine), host_(std::move(host)), port_(std::move(port)), resolver_(machine) {}
+    : machine_(machine), host_(std::move(host)), port_(std::move(port)), connector_(machine) {}
 
-TcpService::~TcpService() {
-  machine_.clock.Cancel(timeout_);
-  CloseSocket();
-}
+TcpService::~TcpService() { CloseSocket(); }
 
 std::string TcpService::Where() const { return "tcp:" + host_ + ":" + port_; }
 
@@ -34,67 +31,23 @@ void TcpService::Connect() {
   CloseSocket();
   reason_.clear();
   out_.clear();
-  lastError_.clear();
-  state_ = State::Resolving;
-  machine_.clock.Cancel(timeout_);
-  timeout_ = machine_.clock.ScheduleAfter(connectTimeoutNs, [this] {
-    timeout_ = 0;
-    Fail(Where() + ": no answer" + (lastError_.empty() ? "" : " (" + lastError_ + ")"));
-  });
-  resolver_.Resolve(host_, port_, [this](const std::vector<sockaddr_storage>& a, const std::string& e) { Resolved(a, e); });
-}
-
-void TcpService::Resolved(const std::vector<sockaddr_storage>& addresses, const std::string& error) {
-  if (state_ != State::Resolving) return;
-  if (addresses.empty()) return Fail(Where() + ": cannot resolve " + host_ + " (" + error + ")");
-  addresses_ = addresses;
-  nextAddress_ = 0;
   state_ = State::Connecting;
-  TryNextAddress();
+  connector_.Open(host_, port_, connectTimeoutNs, kReceiveBuffer, [this](int fd, const std::string& error) { Connected(fd, error); });
 }
 
-void TcpService::TryNextAddress() {
-  CloseSocket();
-  while (nextAddress_ < addresses_.size()) {
-    const sockaddr_storage& a = addresses_[nextAddress_++];
-    fd_ = socket(a.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd_ < 0) {
-      lastError_ = std::strerror(errno);
-      continue;
-    }
-    setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &kReceiveBuffer, sizeof kReceiveBuffer);
-    const int one = 1;
-    setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // keys go out as typed
-    const socklen_t length = a.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
-    if (connect(fd_, reinterpret_cast<const sockaddr*>(&a), length) == 0 || errno == EINPROGRESS) {
-      machine_.host.WatchEvents(fd_, POLLOUT, [this](short revents) { OnSocket(revents); });
-      return;
-    }
-    lastError_ = std::strerror(errno);
-    CloseSocket();
-  }
-  Fail(Where() + ": " + (lastError_.empty() ? "no address" : lastError_));
+void TcpService::Connected(int fd, const std::string& error) {
+  if (fd < 0) return Fail(Where() + ": " + error);
+  fd_ = fd;
+  const int one = 1;
+  setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // keys go out as typed
+  state_ = State::Open;
+  wantRead_ = true;
+  Flush();
+  UpdateWatch();
+  Ready();
 }
 
 void TcpService::OnSocket(short revents) {
-  if (state_ == State::Connecting) {
-    int error = 0;
-    socklen_t length = sizeof error;
-    getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length);
-    if (error != 0) {
-      lastError_ = std::strerror(error);
-      return TryNextAddress();
-    }
-    if (!(revents & POLLOUT)) return;
-    machine_.clock.Cancel(timeout_);
-    timeout_ = 0;
-    state_ = State::Open;
-    wantRead_ = true;
-    Flush();
-    UpdateWatch();
-    Ready();
-    return;
-  }
   if (state_ != State::Open) return;
   if (revents & POLLOUT) Flush();
   if (revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -131,7 +84,6 @@ void TcpService::Flush() {
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
     // The peer is gone; the next pull learns it from the read side.
-    lastError_ = std::strerror(errno);
     out_.clear();
     wantRead_ = true;
     UpdateWatch();
@@ -161,9 +113,7 @@ Service::Take TcpService::Receive(uint8_t& value) {
 }
 
 void TcpService::Disconnect() {
-  machine_.clock.Cancel(timeout_);
-  timeout_ = 0;
-  resolver_.Cancel();
+  connector_.Cancel();
   CloseSocket();
   if (state_ != State::Closed) state_ = State::Gone;
   reason_.clear();
@@ -171,9 +121,7 @@ void TcpService::Disconnect() {
 }
 
 void TcpService::Fail(const std::string& reason) {
-  machine_.clock.Cancel(timeout_);
-  timeout_ = 0;
-  resolver_.Cancel();
+  connector_.Cancel();
   CloseSocket();
   state_ = State::Gone;
   reason_ = reason;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "sim/name_resolver.h"
+#include "sim/tcp_connector.h"
 #include "sim/service.h"
 
 namespace pc {
@@ -19,9 +19,6 @@ class Machine;
 
 namespace sim {
 
-// A stream socket to a host and port, opened without blocking: the name
-// looked up, each address tried in turn, a time-out for all of it. Shared by
-// the raw TCP service and nothing else yet.
 class TcpService : public Service {
  public:
   TcpService(pc::Machine& machine, std::string host, std::string port);
@@ -38,9 +35,8 @@ class TcpService : public Service {
   pc::Nanos connectTimeoutNs = 10 * pc::kNanosPerSecond;
 
  private:
-  enum class State : uint8_t { Closed, Resolving, Connecting, Open, Gone };
-  void Resolved(const std::vector<sockaddr_storage>& addresses, const std::string& error);
-  void TryNextAddress();
+  enum class State : uint8_t { Closed, Connecting, Open, Gone };
+  void Connected(int fd, const std::string& error);
   void OnSocket(short revents);
   void Flush();
   void UpdateWatch();
@@ -51,16 +47,12 @@ class TcpService : public Service {
   pc::Machine& machine_;
   std::string host_;
   std::string port_;
-  NameResolver resolver_;
+  TcpConnector connector_;
   State state_ = State::Closed;
-  std::vector<sockaddr_storage> addresses_;
-  size_t nextAddress_ = 0;
-  std::string lastError_;
   int fd_ = -1;
   bool wantRead_ = false;  // the modem waits for a byte: watch for one
   std::string out_;        // typed bytes the socket has not taken yet
   std::string reason_;
-  pc::Clock::EventId timeout_ = 0;
 };
 
 }  // namespace sim
