@@ -4,6 +4,7 @@
 #include "platform/machine.h"
 #include "sim/demo_service.h"
 #include "sim/tcp_service.h"
+#include "sim/websocket_service.h"
 
 namespace sim {
 namespace {
@@ -26,6 +27,25 @@ std::unique_ptr<Service> MakeService(const std::string& spec, pc::Machine& machi
   if (spec.rfind("tcp:", 0) == 0) {
     if (SplitHostPort(spec.substr(4), host, port)) return std::make_unique<TcpService>(machine, host, port);
     error = "'" + spec + "': expected tcp:HOST:PORT";
+    return nullptr;
+  }
+  const bool secure = spec.rfind("wss://", 0) == 0;
+  if (secure || spec.rfind("ws://", 0) == 0) {
+    // ws://HOST:PORT/PATH; without a port, 80 or 443.
+    const std::string rest = spec.substr(secure ? 6 : 5);
+    const size_t slash = rest.find('/');
+    const std::string authority = rest.substr(0, slash);
+    const std::string path = slash == std::string::npos ? "/" : rest.substr(slash);
+    const bool bracketed = !authority.empty() && authority.back() == ']';
+    if (authority.find(':') != std::string::npos && !bracketed ? SplitHostPort(authority, host, port)
+                                                               : !authority.empty()) {
+      if (port.empty()) {
+        host = bracketed ? authority.substr(1, authority.size() - 2) : authority;
+        port = secure ? "443" : "80";
+      }
+      return std::make_unique<WebSocketService>(machine, host, port, path, secure);
+    }
+    error = "'" + spec + "': expected " + (secure ? "wss" : "ws") + "://HOST:PORT/PATH";
     return nullptr;
   }
   error = "'" + spec + "' names no service (demo, tcp:HOST:PORT, ws://HOST:PORT/PATH or wss://HOST:PORT/PATH)";
