@@ -8,6 +8,10 @@
 
 namespace pc {
 
+// The least memory budget taken: the default rings (2 x 8K), the page and
+// its DRCS store take about 21K, and a script needs room of its own.
+constexpr uint32_t kLeastMemoryBudget = 32 * 1024;
+
 struct PlatformSettings {
   bool monochrome = false;      // KORVAN_DISPLAY: colour (default) or mono
   uint32_t memoryBudget = 0;    // KORVAN_MEMORY: bytes, or with K; 0 = the default budget
