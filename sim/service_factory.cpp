@@ -21,18 +21,18 @@ bool SplitHostPort(const std::string& text, std::string& host, std::string& port
 }
 }  // namespace
 
-std::unique_ptr<Service> MakeService(const std::string& spec, pc::Machine& machine, std::string& error) {
-  if (spec.empty() || spec == "demo") return std::make_unique<DemoService>();
+std::unique_ptr<Service> MakeService(const std::string& setting, pc::Machine& machine, std::string& error) {
+  if (setting.empty() || setting == "demo") return std::make_unique<DemoService>();
   std::string host, port;
-  if (spec.rfind("tcp:", 0) == 0) {
-    if (SplitHostPort(spec.substr(4), host, port)) return std::make_unique<TcpService>(machine, host, port);
-    error = "'" + spec + "': expected tcp:HOST:PORT";
+  if (setting.rfind("tcp:", 0) == 0) {
+    if (SplitHostPort(setting.substr(4), host, port)) return std::make_unique<TcpService>(machine, host, port);
+    error = "'" + setting + "': expected tcp:HOST:PORT";
     return nullptr;
   }
-  const bool secure = spec.rfind("wss://", 0) == 0;
-  if (secure || spec.rfind("ws://", 0) == 0) {
+  const bool secure = setting.rfind("wss://", 0) == 0;
+  if (secure || setting.rfind("ws://", 0) == 0) {
     // ws://HOST:PORT/PATH; without a port, 80 or 443.
-    const std::string rest = spec.substr(secure ? 6 : 5);
+    const std::string rest = setting.substr(secure ? 6 : 5);
     const size_t slash = rest.find('/');
     const std::string authority = rest.substr(0, slash);
     const std::string path = slash == std::string::npos ? "/" : rest.substr(slash);
@@ -45,10 +45,10 @@ std::unique_ptr<Service> MakeService(const std::string& spec, pc::Machine& machi
       }
       return std::make_unique<WebSocketService>(machine, host, port, path, secure);
     }
-    error = "'" + spec + "': expected " + (secure ? "wss" : "ws") + "://HOST:PORT/PATH";
+    error = "'" + setting + "': expected " + (secure ? "wss" : "ws") + "://HOST:PORT/PATH";
     return nullptr;
   }
-  error = "'" + spec + "' names no service (demo, tcp:HOST:PORT, ws://HOST:PORT/PATH or wss://HOST:PORT/PATH)";
+  error = "'" + setting + "' names no service (demo, tcp:HOST:PORT, ws://HOST:PORT/PATH or wss://HOST:PORT/PATH)";
   return nullptr;
 }
 

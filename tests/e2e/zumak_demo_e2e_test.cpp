@@ -81,7 +81,7 @@ TEST_F(ZumakOnTheDemo, TheSameAgainstATcpServiceReplayingItsPages) {
       if (c == 'A') sendFile(Fixture(++envoi == 1 ? "demo_search_form.vdt" : "demo_results_martin_paris.vdt"));
     }
   });
-  const ZumakRun replayed = Run(service->Spec());
+  const ZumakRun replayed = Run(service->Setting());
   service.reset();  // zumak has ended: the connection is closed
   EXPECT_EQ(replayed.status, 0) << replayed.output;
   EXPECT_EQ(heard, "\x13" "F1\x13" "AMARTIN\x13" "HPARIS\x13" "A");

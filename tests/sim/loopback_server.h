@@ -45,7 +45,7 @@ class LoopbackServer {
     if (thread_.joinable()) thread_.join();
     if (listener_ >= 0) close(listener_);
   }
-  std::string Spec() const { return "tcp:127.0.0.1:" + std::to_string(port); }
+  std::string Setting() const { return "tcp:127.0.0.1:" + std::to_string(port); }
   int port = 0;
 
  private:

@@ -40,9 +40,9 @@ struct ModemSession : ::testing::Test {
   std::unique_ptr<SimComLine> line;
   std::vector<std::string> failures;
 
-  void Start(const std::string& spec) {
+  void Start(const std::string& setting) {
     std::string error;
-    auto service = MakeService(spec, m, error);
+    auto service = MakeService(setting, m, error);
     ASSERT_TRUE(service) << error;
     line = std::make_unique<SimComLine>(m.clock, MinitelModel::Minitel1B, 4800, std::move(service));
     line->Attach(&frames);

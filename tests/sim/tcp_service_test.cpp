@@ -30,7 +30,7 @@ TEST_F(TcpSession, BytesBothWaysAndConnexionFinCloses) {
     send(fd, hello.data(), hello.size(), 0);
     heard = test::ReadAll(fd);
   });
-  Start(server->Spec());
+  Start(server->Setting());
   ASSERT_TRUE(Drive([&] { return frames.bytes.size() >= kReport.size() + 8; }));
   EXPECT_EQ(frames.bytes, kReport + "\x0c" "Bonjour");
   EXPECT_EQ(line->minitel().TerminalStatus(), 0x4A);
@@ -60,7 +60,7 @@ TEST_F(TcpSession, ABurstComesAtTheModemPaceWithNothingLost) {
         test::ReadAll(fd);
       },
       4096);
-  Start(server.Spec());
+  Start(server.Setting());
   ASSERT_TRUE(Drive([&] { return frames.bytes.size() >= kReport.size() + 1000; }));
   // A thousand characters shown: the sender is held back, far from done.
   EXPECT_LT(sent.load(), kBurst);
@@ -75,7 +75,7 @@ TEST_F(TcpSession, ABurstComesAtTheModemPaceWithNothingLost) {
 
 TEST_F(TcpSession, ThePeerClosingEndsTheSessionQuietly) {
   LoopbackServer server([](int fd) { send(fd, "bye", 3, 0); });
-  Start(server.Spec());
+  Start(server.Setting());
   ASSERT_TRUE(Drive([&] { return frames.bytes.size() >= 2 * kReport.size() + 3; }));
   EXPECT_EQ(frames.bytes, kReport + "bye" + kReport);
   EXPECT_TRUE(Offline());
@@ -90,7 +90,7 @@ TEST_F(TcpSession, APeerThatDropsIsNamed) {
     const linger hard{1, 0};  // close with a reset
     setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
   });
-  Start(server.Spec());
+  Start(server.Setting());
   ASSERT_TRUE(Drive([&] { return frames.bytes.size() == kReport.size() + 1; }));
   FromPc("k");
   ASSERT_TRUE(Drive([&] { return !failures.empty() && line->pump().Idle(); }));
@@ -102,28 +102,28 @@ TEST_F(TcpSession, APeerThatDropsIsNamed) {
 TEST_F(TcpSession, WhatCannotBeReachedLeavesTheMinitelOffline) {
   LoopbackServer refused(nullptr);
   struct Case {
-    std::string spec;
+    std::string setting;
     const char* named;
   } const cases[] = {
-      {refused.Spec(), "refused"},
+      {refused.Setting(), "refused"},
       {"tcp:korvan-no-such-host.invalid:23", "korvan-no-such-host.invalid"},
   };
   for (const Case& c : cases) {
     failures.clear();
     frames.bytes.clear();
-    Start(c.spec);
-    ASSERT_TRUE(Drive([&] { return !failures.empty(); })) << c.spec;
+    Start(c.setting);
+    ASSERT_TRUE(Drive([&] { return !failures.empty(); })) << c.setting;
     EXPECT_NE(failures[0].find(c.named), std::string::npos) << failures[0];
     EXPECT_EQ(failures.size(), 1u);
     EXPECT_TRUE(Offline());
-    EXPECT_EQ(frames.bytes, "") << c.spec;  // never connected, nothing reported
+    EXPECT_EQ(frames.bytes, "") << c.setting;  // never connected, nothing reported
     EXPECT_EQ(line->minitel().TerminalStatus(), 0x40);
   }
 }
 
 TEST_F(TcpSession, AServerThatNeverAnswersKeepsAQuietSession) {
   LoopbackServer server([](int fd) { test::ReadAll(fd); });
-  Start(server.Spec());
+  Start(server.Setting());
   ASSERT_TRUE(Drive([&] { return Online() && line->pump().Idle(); }));
   m.RunFor(60 * pc::kNanosPerSecond);
   EXPECT_TRUE(Online());

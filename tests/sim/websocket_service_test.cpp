@@ -123,7 +123,7 @@ TEST_F(WebSocketSession, WhatFailsLeavesTheMinitelOfflineAndIsNamed) {
     send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
   });
   struct Case {
-    std::string spec;
+    std::string setting;
     const char* named;
   } const cases[] = {
       {"ws://127.0.0.1:" + std::to_string(notWebSocket.port) + "/", "refused the WebSocket"},
@@ -133,11 +133,11 @@ TEST_F(WebSocketSession, WhatFailsLeavesTheMinitelOfflineAndIsNamed) {
   for (const Case& c : cases) {
     failures.clear();
     frames.bytes.clear();
-    Start(c.spec);
-    ASSERT_TRUE(Drive([&] { return !failures.empty(); })) << c.spec;
+    Start(c.setting);
+    ASSERT_TRUE(Drive([&] { return !failures.empty(); })) << c.setting;
     EXPECT_NE(failures[0].find(c.named), std::string::npos) << failures[0];
     EXPECT_TRUE(Offline());
-    EXPECT_EQ(frames.bytes, "") << c.spec;
+    EXPECT_EQ(frames.bytes, "") << c.setting;
   }
 }
 
