@@ -62,7 +62,7 @@ void NameResolver::Resolve(const std::string& host, const std::string& port, Don
       done({}, error);
     });
   };
-  if (ReservedInvalid(host)) return fail(host + ": no such host name");
+  if (ReservedInvalid(host)) return fail("no such host name");
   if (!LibraryReady()) return fail("the name resolver cannot start");
 
   auto* l = new Lookup;

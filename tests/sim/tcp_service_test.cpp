@@ -12,6 +12,7 @@
 #include "loopback_server.h"
 #include "modem_session.h"
 #include "platform/machine.h"
+#include "platform/platform_settings.h"
 #include "sim/service_factory.h"
 #include "sim/sim_com_line.h"
 
@@ -132,6 +133,32 @@ TEST_F(TcpSession, AServerThatNeverAnswersKeepsAQuietSession) {
   ASSERT_TRUE(Drive([&] { return Offline() && line->pump().Idle(); }));
   EXPECT_EQ(frames.bytes, kReport + kReport);
   EXPECT_TRUE(failures.empty());
+}
+
+}  // namespace
+}  // namespace sim
+
+namespace sim {
+namespace {
+
+// In KORVAN the reason waits for the terminal to be given back.
+TEST(SimulatedMinitelOnCom1, AServiceThatCannotBeReachedIsNamedOnStandardErrorAtTheEnd) {
+  testing::internal::CaptureStderr();
+  {
+    pc::Machine m;
+    pc::PlatformSettings settings;
+    settings.simService = "tcp:korvan-no-such-host.invalid:3615";
+    auto line = MakeSimulatedMinitel(m, settings);
+    m.RunFor(3 * pc::kNanosPerSecond);
+    EXPECT_EQ(static_cast<SimComLine*>(line.get())->modem().state(), Modem::State::Offline);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // not yet
+    testing::internal::CaptureStderr();
+    m.Shutdown();
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err,
+            "simulated Minitel: tcp:korvan-no-such-host.invalid:3615: cannot resolve korvan-no-such-host.invalid "
+            "(no such host name)\n");
 }
 
 }  // namespace
