@@ -5,27 +5,56 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 
+#include "platform/terminal_rescue.h"
+
 namespace pc {
 namespace {
 int gSignalPipe[2] = {-1, -1};
+// The first signal that asked the program to end, 0 while none did.
+volatile sig_atomic_t gEnding = 0;
 
 void OnSignal(int signal) {
   const int saved = errno;
+  if (signal != SIGWINCH) {
+    if (gEnding != 0 && signal == SIGALRM) {
+      // The program did not reach its next safe point in time (it may be
+      // blocked in a system call): give the terminal back and go.
+      RescueTerminal();
+      _exit(128 + gEnding);
+    }
+    if (gEnding == 0) {
+      gEnding = signal;
+      itimerval deadline{};
+      deadline.it_value.tv_sec = 1;
+      setitimer(ITIMER_REAL, &deadline, nullptr);
+    }
+  }
   const unsigned char byte = static_cast<unsigned char>(signal);
   if (gSignalPipe[1] >= 0) (void)!write(gSignalPipe[1], &byte, 1);
   errno = saved;
 }
 
-constexpr int kWatchedSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH};
+// Every signal whose default is to end the process is turned into an orderly
+// end (the exit chain runs, the terminal comes back); SIGWINCH redraws.
+constexpr int kWatchedSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,  SIGUSR1, SIGUSR2,
+                                   SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGWINCH};
 }  // namespace
+
+bool IsWatchedSignal(int signal) {
+  for (int s : kWatchedSignals)
+    if (s == signal) return true;
+  return false;
+}
 
 HostEvents::~HostEvents() {
   if (signalFd_ >= 0) {
     for (int s : kWatchedSignals) signal(s, SIG_DFL);
+    signal(SIGPIPE, SIG_DFL);
     close(gSignalPipe[0]);
     close(gSignalPipe[1]);
     gSignalPipe[0] = gSignalPipe[1] = -1;
@@ -52,6 +81,8 @@ void HostEvents::WatchSignals(std::function<void(int)> onSignal) {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   for (int s : kWatchedSignals) sigaction(s, &sa, nullptr);
+  // A write to a closed pipe or socket is an error where it is made.
+  signal(SIGPIPE, SIG_IGN);
 }
 
 bool HostEvents::Poll(Nanos timeout) {

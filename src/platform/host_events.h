@@ -11,6 +11,9 @@
 
 namespace pc {
 
+// True for the signals WatchSignals turns into an orderly end or a redraw.
+bool IsWatchedSignal(int signal);
+
 class HostEvents {
  public:
   HostEvents() = default;
@@ -22,8 +25,12 @@ class HostEvents {
   void Unwatch(int fd);
   bool HasWatches() const { return !watches_.empty() || signalFd_ >= 0; }
 
-  // Delivers SIGTERM, SIGHUP, SIGINT and SIGWINCH to the callback at the next
-  // poll instead of letting them end the process at a random instruction.
+  // Delivers every signal that would end the process (SIGTERM, SIGHUP,
+  // SIGINT, SIGQUIT, SIGUSR1/2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM) and
+  // SIGWINCH to the callback at the next poll instead of letting them end the
+  // process at a random instruction; SIGPIPE is ignored. Should the program
+  // not get there within a second (blocked in a system call), the terminal
+  // is given back from the handler and the process ends with 128 + signal.
   void WatchSignals(std::function<void(int)> onSignal);
 
   // Waits up to timeout (0: just look; kNever: until something happens) and

@@ -36,6 +36,9 @@ class HostTerminal {
   // A decoded key may be waiting on a time-out (Esc alone or Esc and a digit):
   // the time in nanoseconds of host clock until it should be looked at again.
   virtual int64_t PendingInputDeadlineNs() const { return -1; }
+  // The keyboard's terminal hung up or reached its end: the program ends as
+  // on SIGHUP.
+  virtual bool InputLost() const { return false; }
   virtual void Bell() {}
   // Terminal size changed (SIGWINCH).
   virtual void Resized() {}

@@ -59,7 +59,7 @@ Machine::Machine(MachineConfig config)
 
   if (terminal_) {
     if (int fd = terminal_->InputFd(); fd >= 0)
-      host.Watch(fd, [this] { terminal_->PumpInput(keyboard); });
+      host.Watch(fd, [this] { PumpTerminalInput(); });
     speaker.onToneStart = [this] {
       if (terminal_->IsTakenOver()) terminal_->Bell();
     };
@@ -191,7 +191,7 @@ void Machine::WaitForInterrupt() {
         if (keyDeadline >= 0 && keyDeadline < timeout) timeout = keyDeadline;
       }
       host.Poll(timeout);
-      if (terminal_ && terminal_->PendingInputDeadlineNs() == 0) terminal_->PumpInput(keyboard);
+      if (terminal_ && terminal_->PendingInputDeadlineNs() == 0) PumpTerminalInput();
       lastHostPoll_ = clock.Now();
     }
   }
@@ -233,6 +233,13 @@ void Machine::SetCursorShape(uint8_t startLine, uint8_t endLine) {
   video.SetCursorShape(startLine, endLine);
 }
 
+void Machine::GetCursorShape(uint8_t& startLine, uint8_t& endLine) {
+  SafePoint();
+  const uint16_t shape = memory.ReadWord(bda::kSegment, bda::kCursorShape);
+  startLine = static_cast<uint8_t>(shape >> 8);
+  endLine = static_cast<uint8_t>(shape & 0xFF);
+}
+
 void Machine::SetCursorPosition(uint8_t row, uint8_t column) {
   SafePoint();
   video.SetCursorPosition(row, column);
@@ -270,6 +277,12 @@ void Machine::ResumeTerminal() {
   if (!terminal_ || terminal_->IsTakenOver()) return;
   std::string error;
   if (terminal_->TakeOver(error)) PresentScreen(true);
+}
+
+void Machine::PumpTerminalInput() {
+  terminal_->PumpInput(keyboard);
+  // A terminal gone without a SIGHUP would leave poll() ready for ever.
+  if (terminal_->InputLost()) OnHostSignal(SIGHUP);
 }
 
 void Machine::OnHostSignal(int signal) {

@@ -76,6 +76,8 @@ class Machine {
   // terminal over and ends the program with a message when it cannot.
   void SetVideoMode(uint8_t mode);
   void SetCursorShape(uint8_t startLine, uint8_t endLine);
+  // int 10h AH=03h: the shape as the BIOS keeps it.
+  void GetCursorShape(uint8_t& startLine, uint8_t& endLine);
   void SetCursorPosition(uint8_t row, uint8_t column);
   void ScrollUp(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right);
   void ScrollDown(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right);
@@ -99,6 +101,7 @@ class Machine {
   void EndProgramOnFatalError();
   // A message for standard error once the terminal has been given back.
   void ReportAtExit(std::string message) { exitMessages_.push_back(std::move(message)); }
+  bool HasReportsAtExit() const { return !exitMessages_.empty(); }
   // Host resources a back-end must release at the end (serial devices, ...).
   void AddShutdownAction(std::function<void()> action) { shutdownActions_.push_back(std::move(action)); }
 
@@ -130,6 +133,7 @@ class Machine {
   void ServiceHost();
   void PresentScreen(bool force);
   void OnHostSignal(int signal);
+  void PumpTerminalInput();
 
   std::unique_ptr<HostTerminal> terminal_;
   InterruptVector vectors_[256];

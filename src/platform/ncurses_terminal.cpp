@@ -3,6 +3,7 @@
 #include "platform/ncurses_terminal.h"
 
 #include <curses.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <term.h>
@@ -19,6 +20,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/terminal_rescue.h"
 #include "platform/terminal_keys.h"
 
 namespace pc {
@@ -26,6 +28,9 @@ namespace {
 
 constexpr int kNeedColumns = 80;
 constexpr int kNeedRows = 25;
+// The usual default terminal (xterm, tmux) is 80x24: the screen is shown
+// without its top row, which then travels in the terminal's title.
+constexpr int kLeastRows = 24;
 // Esc followed within this time by a digit is a function key, by a letter Alt.
 constexpr int64_t kEscFollowNs = 400 * 1000 * 1000;
 
@@ -35,20 +40,8 @@ int64_t MonotonicNs() {
   return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-// What a fatal signal needs to give the terminal back: only async-signal-safe
-// calls there, so everything is prepared at take-over.
-struct EmergencyRestore {
-  bool armed = false;
-  termios saved{};
-  char sequence[128] = {};
-  size_t length = 0;
-} gEmergency;
-
 void OnFatalSignal(int signal) {
-  if (gEmergency.armed) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &gEmergency.saved);
-    (void)!write(STDOUT_FILENO, gEmergency.sequence, gEmergency.length);
-  }
+  RescueTerminal();
   ::signal(signal, SIG_DFL);
   raise(signal);
 }
@@ -74,13 +67,14 @@ class NcursesTerminal : public HostTerminal {
       error = "korvan: the full screen needs a terminal; standard input and output are not one.";
       return false;
     }
+    if (!screen_ && !TerminalTypeUsable(error)) return false;
     if (!FitsOrResize(error)) return false;
     if (!screen_) {
       std::setlocale(LC_ALL, "");
-      tcgetattr(STDIN_FILENO, &gEmergency.saved);
+      tcgetattr(STDIN_FILENO, &savedModes_);
       screen_ = newterm(nullptr, stdout, stdin);
       if (!screen_) {
-        error = std::string("korvan: cannot use the terminal type '") + (getenv("TERM") ? getenv("TERM") : "") + "'.";
+        error = UnusableTermMessage();
         return false;
       }
       set_term(screen_);
@@ -98,9 +92,10 @@ class NcursesTerminal : public HostTerminal {
       refresh();
     }
     utf8_ = HostUsesUtf8();
+    ArmTerminalRescue(savedModes_, leaveSequence_);
     for (int s : kFatalSignals) signal(s, OnFatalSignal);
-    gEmergency.armed = true;
     taken_ = true;
+    inputLost_ = false;
     shown_.assign(kNeedColumns * kNeedRows, 0xFFFFFFFF);
     shownCursor_ = -2;
     clearok(curscr, TRUE);
@@ -113,58 +108,84 @@ class NcursesTerminal : public HostTerminal {
     if (!taken_) return;
     int rows, cols;
     getmaxyx(stdscr, rows, cols);
-    if (rows < kNeedRows || cols < kNeedColumns) {
+    if (rows < kLeastRows || cols < kNeedColumns) {
       ShowTooSmall(rows, cols);
       return;
     }
-    if (tooSmallShown_) {
+    // At 24 rows the screen's row 0 goes to the title, the others move up one.
+    const int top = rows < kNeedRows ? 1 : 0;
+    if (tooSmallShown_ || top != top_) {
       tooSmallShown_ = false;
+      top_ = top;
       erase();
       shown_.assign(shown_.size(), 0xFFFFFFFF);
+      title_.clear();
     }
+    if (top_) ShowTopRowAsTitle(p);
     const uint32_t mono = p.monochrome ? 0x10000 : 0;
     bool changed = false;
-    for (int i = 0; i < kNeedColumns * kNeedRows; ++i) {
+    for (int i = top_ * kNeedColumns; i < kNeedColumns * kNeedRows; ++i) {
       const uint32_t cell = p.cells[i] | mono;
       if (shown_[i] == cell) continue;
       shown_[i] = cell;
       changed = true;
-      DrawCell(i / kNeedColumns, i % kNeedColumns, static_cast<uint8_t>(p.cells[i]),
+      DrawCell(i / kNeedColumns - top_, i % kNeedColumns, static_cast<uint8_t>(p.cells[i]),
                static_cast<uint8_t>(p.cells[i] >> 8), p.monochrome);
     }
     // The machine presents before every sleep: nothing to send when nothing moved.
-    const int cursor = p.cursorVisible && p.cursorRow < kNeedRows && p.cursorColumn < kNeedColumns
+    const int cursor = p.cursorVisible && p.cursorRow >= top_ && p.cursorRow < kNeedRows &&
+                               p.cursorColumn < kNeedColumns
                            ? p.cursorRow * kNeedColumns + p.cursorColumn
                            : -1;
-    if (!changed && cursor == shownCursor_) return;
+    if (!changed && cursor == shownCursor_) {
+      FlushTitle();
+      return;
+    }
     shownCursor_ = cursor;
     if (cursor >= 0) {
       curs_set(1);
-      move(p.cursorRow, p.cursorColumn);
+      move(p.cursorRow - top_, p.cursorColumn);
     } else {
       curs_set(0);
     }
     refresh();
+    FlushTitle();
+  }
+
+  void FlushTitle() {
+    if (!titlePending_) return;
+    titlePending_ = false;
+    WriteToTerminal("\033]2;" + (utf8_ ? Cp437ToUtf8(title_) : Cp437ToHost(title_)) + "\007");
   }
 
   void Release() override {
     if (!taken_) return;
     taken_ = false;
-    gEmergency.armed = false;
+    DisarmTerminalRescue();
     for (int s : kFatalSignals) signal(s, SIG_DFL);
     curs_set(1);
     endwin();
     fflush(stdout);
+    if (!title_.empty()) {
+      WriteToTerminal("\033]2;\007");  // leave no stale KORVAN title behind
+      title_.clear();
+    }
+    PutSizeBack();
   }
+
+  bool InputLost() const override { return inputLost_; }
 
   int InputFd() const override { return STDIN_FILENO; }
 
   void PumpInput(Keyboard& keyboard) override {
     if (!taken_) return;
     wint_t ch;
-    for (;;) {
+    for (bool first = true;; first = false) {
       const int r = get_wch(&ch);
-      if (r == ERR) break;
+      if (r == ERR) {
+        if (first && InputGone()) inputLost_ = true;
+        break;
+      }
       if (r == KEY_CODE_YES) {
         FlushEsc(keyboard);
         if (ch == KEY_RESIZE) {
@@ -224,22 +245,98 @@ class NcursesTerminal : public HostTerminal {
   }
 
   // The screen needs 80x25 while xterm and tmux open at 80x24: ask the
-  // terminal to grow (xterm's window operation), then check again.
+  // terminal to grow (xterm's window operation) to at least what it has, and
+  // remember to put the size back. 24 rows will do if it does not obey.
   bool FitsOrResize(std::string& error) {
     winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return true;  // size unknown: try
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0) return true;  // size unknown: try
     if (ws.ws_col >= kNeedColumns && ws.ws_row >= kNeedRows) return true;
-    const char request[] = "\033[8;25;80t";
-    (void)!write(STDOUT_FILENO, request, sizeof request - 1);
+    const int wantRows = std::max<int>(ws.ws_row, kNeedRows);
+    const int wantCols = std::max<int>(ws.ws_col, kNeedColumns);
+    WriteToTerminal("\033[8;" + std::to_string(wantRows) + ";" + std::to_string(wantCols) + "t");
+    const winsize before = ws;
     for (int i = 0; i < 30; ++i) {
       usleep(10 * 1000);
-      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col >= kNeedColumns && ws.ws_row >= kNeedRows)
-        return true;
+      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) break;
+      if (ws.ws_col >= kNeedColumns && ws.ws_row >= kNeedRows) break;
     }
+    if (ws.ws_row != before.ws_row || ws.ws_col != before.ws_col) {
+      resizedFrom_ = before;
+      resized_ = true;
+    }
+    if (ws.ws_col >= kNeedColumns && ws.ws_row >= kLeastRows) return true;
     error = "korvan: the terminal is " + std::to_string(ws.ws_col) + "x" + std::to_string(ws.ws_row) +
-            "; KORVAN needs at least 80 columns and 25 rows. Enlarge the window (in tmux: "
+            "; KORVAN needs at least 80 columns and 24 rows. Enlarge the window (in tmux: "
             "resize-window -x 80 -y 25) and start it again.";
+    PutSizeBack();
     return false;
+  }
+
+  void PutSizeBack() {
+    if (!resized_) return;
+    resized_ = false;
+    WriteToTerminal("\033[8;" + std::to_string(resizedFrom_.ws_row) + ";" + std::to_string(resizedFrom_.ws_col) +
+                    "t");
+  }
+
+  static void WriteToTerminal(const std::string& bytes) {
+    // A terminal that hung up just refuses: nothing more to do then.
+    (void)!write(STDOUT_FILENO, bytes.data(), bytes.size());
+  }
+
+  static std::string UnusableTermMessage() {
+    const char* term = getenv("TERM");
+    return std::string("korvan: cannot use the terminal type '") + (term ? term : "") +
+           "'; the full screen needs a terminal with cursor addressing (TERM=xterm-256color, screen, "
+           "linux...).";
+  }
+
+  // A type terminfo does not know, or one without cursor addressing (dumb),
+  // cannot show the screen: refused before anything is sent to it.
+  static bool TerminalTypeUsable(std::string& error) {
+    int status = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+      error = UnusableTermMessage();
+      return false;
+    }
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    const bool usable = cup && cup != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    if (!usable) error = UnusableTermMessage();
+    return usable;
+  }
+
+  // The keyboard's terminal went away without a SIGHUP (its window closed, a
+  // pty master shut): poll says hang-up or error, or readable with nothing
+  // in it (end of file).
+  static bool InputGone() {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) return false;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+    if (!(p.revents & POLLIN)) return false;
+    int pending = 0;
+    if (ioctl(STDIN_FILENO, FIONREAD, &pending) != 0) return true;
+    return pending == 0;
+  }
+
+  // Row 0 (the title, the page indicator, the Minitel's status row) as the
+  // terminal's title when the terminal has only 24 rows.
+  void ShowTopRowAsTitle(const ScreenPicture& p) {
+    std::string cp437;
+    for (int c = 0; c < kNeedColumns; ++c) {
+      uint8_t ch = static_cast<uint8_t>(p.cells[c]);
+      if (ch < 32 || ch == 127) ch = ' ';
+      cp437 += static_cast<char>(ch);
+    }
+    // Runs of blanks say nothing in a title bar.
+    std::string folded;
+    for (char ch : cp437)
+      if (ch != ' ' || (!folded.empty() && folded.back() != ' ')) folded += ch;
+    while (!folded.empty() && folded.back() == ' ') folded.pop_back();
+    if (folded.empty()) folded = "KORVAN";
+    if (folded == title_) return;
+    title_ = folded;
+    titlePending_ = true;
   }
 
   void SetUpColours() {
@@ -257,13 +354,12 @@ class NcursesTerminal : public HostTerminal {
 
   void PrepareEmergencyRestore() {
     std::string seq;
-    for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
-      const char* s = tigetstr(const_cast<char*>(cap));
-      if (s && s != reinterpret_cast<char*>(-1)) seq += s;
+    for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+      const char* str = tigetstr(const_cast<char*>(cap));
+      if (str && str != reinterpret_cast<char*>(-1)) seq += str;
     }
     seq += "\r\n";
-    gEmergency.length = std::min(seq.size(), sizeof gEmergency.sequence);
-    std::memcpy(gEmergency.sequence, seq.data(), gEmergency.length);
+    leaveSequence_ = seq;
   }
 
   void DrawCell(int row, int col, uint8_t ch, uint8_t attr, bool mono) {
@@ -309,12 +405,20 @@ class NcursesTerminal : public HostTerminal {
       tooSmallShown_ = true;
       erase();
       curs_set(0);
-      mvprintw(0, 0, "KORVAN needs 80x25; this terminal is %dx%d. Enlarge it.", cols, rows);
+      mvprintw(0, 0, "KORVAN needs 80x24; this terminal is %dx%d. Enlarge it.", cols, rows);
       refresh();
     }
   }
 
   SCREEN* screen_ = nullptr;
+  termios savedModes_{};
+  std::string leaveSequence_;
+  bool inputLost_ = false;
+  bool resized_ = false;
+  winsize resizedFrom_{};
+  int top_ = 0;  // 1 when the terminal has 24 rows: screen row 0 is the title
+  std::string title_;
+  bool titlePending_ = false;
   bool taken_ = false;
   bool colour_ = false;
   bool sixteen_ = false;

@@ -1,6 +1,8 @@
 // Platform settings from the environment.
 #include "platform/platform_settings.h"
 
+#include <errno.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -11,16 +13,21 @@ const char* Env(const char* name) {
   return v && *v ? v : nullptr;
 }
 
-bool ParseSize(const char* text, uint32_t& out) {
+enum class SizeParse { Ok, Malformed, TooLarge };
+
+SizeParse ParseSize(const char* text, uint32_t& out) {
+  if (*text < '0' || *text > '9') return SizeParse::Malformed;  // no sign, no blanks
   char* end = nullptr;
+  errno = 0;
   const unsigned long long v = std::strtoull(text, &end, 10);
-  if (end == text) return false;
+  const bool overflow = errno == ERANGE;
   unsigned long long scale = 1;
   if (*end == 'K' || *end == 'k') scale = 1024, ++end;
   else if (*end == 'M' || *end == 'm') scale = 1024 * 1024, ++end;
-  if (*end != '\0' || v * scale > 0xFFFFFFFFull) return false;
+  if (*end != '\0') return SizeParse::Malformed;
+  if (overflow || v > 0xFFFFFFFFull / scale) return SizeParse::TooLarge;
   out = static_cast<uint32_t>(v * scale);
-  return true;
+  return SizeParse::Ok;
 }
 }  // namespace
 
@@ -31,8 +38,11 @@ bool ReadPlatformSettings(PlatformSettings& s, std::string& error) {
     else return error = std::string("KORVAN_DISPLAY: expected colour or mono, not '") + v + "'", false;
   }
   if (const char* v = Env("KORVAN_MEMORY")) {
-    if (!ParseSize(v, s.memoryBudget) || s.memoryBudget < 16 * 1024)
-      return error = std::string("KORVAN_MEMORY: expected a size of at least 16K, not '") + v + "'", false;
+    const SizeParse parsed = ParseSize(v, s.memoryBudget);
+    if (parsed == SizeParse::TooLarge)
+      return error = std::string("KORVAN_MEMORY: '") + v + "' is too large (at most 4194303K)", false;
+    if (parsed != SizeParse::Ok || s.memoryBudget < kLeastMemoryBudget)
+      return error = std::string("KORVAN_MEMORY: expected a size of at least 32K, not '") + v + "'", false;
   }
   for (int i = 0; i < 4; ++i) {
     const std::string name = "KORVAN_COM" + std::to_string(i + 1);
@@ -53,6 +63,14 @@ bool ReadPlatformSettings(PlatformSettings& s, std::string& error) {
     if (t != "1b" && t != "1B" && t != "2") return error = "KORVAN_SIM_MODEL: expected 1b or 2, not '" + t + "'", false;
     s.simModel = t == "2" ? "2" : "1b";
   }
+  if (const char* v = Env("KORVAN_SIM_SERVICE")) {
+    const std::string t = v;
+    if (t != "demo" && t.rfind("tcp:", 0) != 0 && t.rfind("ws://", 0) != 0 && t.rfind("wss://", 0) != 0)
+      return error = "KORVAN_SIM_SERVICE: expected demo, tcp:HOST:PORT, ws://HOST:PORT/PATH or "
+                     "wss://HOST:PORT/PATH, not '" + t + "'", false;
+    s.simService = t;
+  }
+  if (const char* v = Env("KORVAN_CAPTURE")) s.capture = v;
   if (s.simModel == "1b" && s.simSpeed == 9600)
     return error = "KORVAN_SIM_SPEED: a Minitel 1B has no 9600 bit/s (set KORVAN_SIM_MODEL=2)", false;
   return true;
@@ -61,7 +79,8 @@ bool ReadPlatformSettings(PlatformSettings& s, std::string& error) {
 const char* PlatformSettingsHelp() {
   return "Platform settings (environment variables of the virtual PC):\n"
          "  KORVAN_DISPLAY=colour|mono    display adapter reported by the BIOS (default colour)\n"
-         "  KORVAN_MEMORY=SIZE            memory for the program's blocks, e.g. 512K (default)\n"
+         "  KORVAN_MEMORY=SIZE            memory for the program's blocks (default 512K,\n"
+         "                                at least 32K)\n"
          "  KORVAN_COM1..KORVAN_COM4=sim|none|DEVICE\n"
          "                                what each serial port is wired to: the built-in\n"
          "                                simulated Minitel (COM1's default), nothing, or a\n"
@@ -72,6 +91,13 @@ const char* PlatformSettingsHelp() {
          "  KORVAN_SIM_SPEED=300|1200|4800|9600\n"
          "                                the simulated Minitel's speed at power-on (1200)\n"
          "  KORVAN_SIM_MODEL=1b|2         the simulated Minitel's model (1b: up to 4800 bit/s)\n"
+         "  KORVAN_SIM_SERVICE=demo|tcp:HOST:PORT|ws://HOST:PORT/PATH|wss://HOST:PORT/PATH\n"
+         "                                what the simulated Minitel's modem reaches: the\n"
+         "                                built-in demo service (default), a raw TCP stream\n"
+         "                                or a WebSocket service; it connects once KORVAN\n"
+         "                                has set the Minitel up\n"
+         "  KORVAN_CAPTURE=FILE           append every byte received on the line to FILE,\n"
+         "                                a videotex capture that korvan-vdt reads back\n"
          "  NO_COLOR                      grey levels instead of colours on the terminal\n";
 }
 

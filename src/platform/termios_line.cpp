@@ -5,8 +5,11 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/machine.h"
@@ -40,6 +43,41 @@ std::string Hint(int error) {
   if (error == EACCES || error == EPERM) return " (is the user in the dialout group?)";
   if (error == EBUSY) return " (another program is using it)";
   return "";
+}
+
+// The device number of the controlling terminal, from /proc (0 when none).
+dev_t ControllingTerminal() {
+  FILE* f = std::fopen("/proc/self/stat", "r");
+  if (!f) return 0;
+  char buffer[1024];
+  const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+  std::fclose(f);
+  buffer[n] = '\0';
+  // pid (comm) state ppid pgrp session tty_nr: comm may hold blanks, so
+  // count from the last ')'.
+  const char* p = std::strrchr(buffer, ')');
+  if (!p) return 0;
+  char state;
+  int ppid, pgrp, session, ttyNr;
+  if (std::sscanf(p + 1, " %c %d %d %d %d", &state, &ppid, &pgrp, &session, &ttyNr) != 5 || ttyNr == 0) return 0;
+  const unsigned major = (static_cast<unsigned>(ttyNr) >> 8) & 0xFFF;
+  const unsigned minor = (static_cast<unsigned>(ttyNr) & 0xFF) | ((static_cast<unsigned>(ttyNr) >> 12) & 0xFFF00);
+  return makedev(major, minor);
+}
+
+// Turning the program's own terminal into the serial line would leave it at
+// 9600 bit/s, raw and silent: /dev/tty, the controlling terminal, standard
+// input or output are refused.
+bool IsOwnTerminal(int fd) {
+  struct stat line{};
+  if (fstat(fd, &line) != 0 || !S_ISCHR(line.st_mode)) return false;
+  if (line.st_rdev == makedev(5, 0)) return true;  // /dev/tty itself
+  if (const dev_t own = ControllingTerminal(); own != 0 && line.st_rdev == own) return true;
+  for (int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat st{};
+    if (fstat(standard, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == line.st_rdev) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -80,6 +118,14 @@ bool TermiosLine::Open(std::string& error) {
   }
   if (!isatty(fd_)) {
     error = name_ + ": " + path_ + " is not a serial device or terminal";
+    close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  if (IsOwnTerminal(fd_)) {
+    error = name_ + ": " + path_ +
+            " is KORVAN's own terminal (its keyboard and screen); wire " + name_ + " to another device with KORVAN_" +
+            name_ + " (see korvan --help)";
     close(fd_);
     fd_ = -1;
     return false;

@@ -24,14 +24,4 @@ bool ReadCommandKey(KeyInput& keys, uint8_t& code, bool& extended) {
   return true;
 }
 
-bool AbortKeyPressed(KeyInput& keys) {
-  if (!keys.console.KeyPressed()) return false;
-  const uint8_t key = keys.console.ReadKey();
-  if (key == 0) {
-    keys.console.ReadKey();
-    return false;
-  }
-  return key == 27 || key == 'A' || key == 'a';
-}
-
 }  // namespace korvan

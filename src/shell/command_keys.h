@@ -21,9 +21,4 @@ struct KeyInput {
 // True and the key when one was waiting (or Ctrl-Break was requested).
 bool ReadCommandKey(KeyInput& keys, uint8_t& code, bool& extended);
 
-// True when the key waiting was Esc or the letter A (either case); any key
-// waiting is consumed, an extended one whole. Ctrl-Break is left to
-// ReadCommandKey.
-bool AbortKeyPressed(KeyInput& keys);
-
 }  // namespace korvan

@@ -1,4 +1,4 @@
-// Choice box and busy box.
+// Choice box, busy box, the common box frame and the Enter and Escape hints.
 #include "shell/dialogs.h"
 
 #include "platform/machine.h"
@@ -8,15 +8,15 @@
 namespace korvan {
 namespace {
 
+uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
+
+}  // namespace
+
 void OpenBox(TextScreen& screen, ScreenRect rect) {
   screen.SaveRegion(rect);
   screen.ClearRect(rect, kColors.normal);
   screen.DrawFrame(rect, kDoubleFrame, kColors.normal);
 }
-
-uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
-
-}  // namespace
 
 ShortString CentreText(const ShortString& text, uint8_t width, uint8_t fill) {
   std::string out(width, static_cast<char>(fill));
@@ -72,6 +72,17 @@ void BusyBox(TextScreen& screen, const ShortString& line1, const ShortString& li
   screen.PutString(CentreText(line2, 42, ' '), 19, 11, kColors.bright);
   screen.PutString("Abandon", 21, 13, kColors.normal);
   screen.PutCell('A', 21, 13, kColors.highlight);
+}
+
+void ShowEnterHint(TextScreen& screen, uint8_t column, uint8_t row) {
+  screen.PutString("Entr\x82" "e\x11\xD9", column, row, kColors.highlight);
+}
+
+void ShowEscapeHint(TextScreen& screen, uint8_t column, uint8_t row, uint8_t width) {
+  constexpr uint8_t kLength = 21;
+  const uint8_t start = static_cast<uint8_t>(column + (width - kLength) / 2 + 1);
+  screen.PutString("Echap pour abandonner", start, row, kColors.normal);
+  screen.SetRectAttr(ScreenRect{start, row, 5, 1}, kColors.highlight);  // "Echap"
 }
 
 }  // namespace korvan

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/short_string.h"
+#include "screen/screen_types.h"
 #include "shell/command_keys.h"
 
 namespace korvan {
@@ -14,6 +15,10 @@ class TextScreen;
 constexpr uint8_t kChoiceReprise = 1;
 constexpr uint8_t kChoiceAbandon = 2;
 constexpr uint8_t kChoiceContinuer = 3;
+
+// Saves the area under the box, blanks it and frames it with double lines;
+// the caller's RestoreRegion removes it.
+void OpenBox(TextScreen& screen, ScreenRect rect);
 
 // A text of exactly width characters: (width - length) div 2 fill characters,
 // the text (cut to width), then fill characters.

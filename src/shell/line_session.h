@@ -7,9 +7,10 @@ namespace korvan {
 
 struct Shell;
 
-// Runs `session` once the local Minitel is ready; returns at once, without a
-// message, when the line cannot be opened, and after the speed restore and
-// the close when the user abandoned the set-up.
-void RunLineSession(Shell& shell, void (*session)(Shell& shell));
+// Runs `session` once the local Minitel is ready; returns false at once,
+// without a message, when the line cannot be opened (ExplainLineNotOpened
+// says why), and true after the speed restore and the close, also when the
+// user abandoned the set-up.
+bool RunLineSession(Shell& shell, void (*session)(Shell& shell));
 
 }  // namespace korvan

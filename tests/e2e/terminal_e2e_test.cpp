@@ -2,7 +2,15 @@
 // for the keys a person types, and the terminal given back at every end.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <string>
 
 #include "tmux_session.h"
@@ -21,10 +29,11 @@ std::string ReadFile(const std::string& path) {
 struct ProbeRun {
   std::string dir;
   e2e::TmuxSession session;
-  explicit ProbeRun(int rows, const std::string& dirName)
+  explicit ProbeRun(int rows, const std::string& dirName, const std::string& arguments = "", int columns = 80,
+                    const std::string& environment = "")
       : dir(dirName),
-        session(80, rows,
-                "sh -c " + e2e::Quote("stty -g >" + dirName + "/before; " + Probe() + " 2>" + dirName +
+        session(columns, rows,
+                "sh -c " + e2e::Quote("stty -g >" + dirName + "/before; " + environment + Probe() + arguments + " 2>" + dirName +
                                       "/stderr; echo EXIT=$? >" + dirName + "/status; stty -g >" + dirName +
                                       "/after; echo SHELL-BACK; sleep 30")) {}
   bool Ended() const { return session.WaitFor("SHELL-BACK"); }
@@ -70,8 +79,8 @@ TEST_F(TerminalE2e, KeysArriveAsBiosKeyWordsAndQuittingGivesTheTerminalBack) {
   EXPECT_TRUE(run.ModesRestored());
 }
 
-TEST_F(TerminalE2e, SigtermSighupAndACrashGiveTheTerminalBack) {
-  for (const char* how : {"TERM", "HUP", "crash"}) {
+TEST_F(TerminalE2e, EverySignalThatEndsTheProgramAndACrashGiveTheTerminalBack) {
+  for (const char* how : {"TERM", "HUP", "INT", "QUIT", "USR1", "USR2", "ALRM", "XCPU", "XFSZ", "VTALRM", "crash"}) {
     const std::string dir = dir_ + "/" + how;
     e2e::RunCommand("mkdir -p " + dir);
     ProbeRun run(25, dir);
@@ -84,14 +93,114 @@ TEST_F(TerminalE2e, SigtermSighupAndACrashGiveTheTerminalBack) {
     ASSERT_TRUE(run.Ended()) << how << "\n" << run.session.Screen();
     EXPECT_TRUE(run.ModesRestored()) << how;
     EXPECT_NE(run.Status(), "EXIT=0\n") << how;
+    // The main screen is back: the shell's line shows, the probe's is gone.
+    EXPECT_EQ(run.session.Screen().find("PROBE READY"), std::string::npos) << how;
   }
 }
 
-TEST_F(TerminalE2e, ATerminalOf80x24IsToldTheSizeNeeded) {
+TEST_F(TerminalE2e, SigpipeIsIgnored) {
+  ProbeRun run(25, dir_);
+  ASSERT_TRUE(run.session.WaitFor("PROBE READY"));
+  e2e::RunCommand("pkill -PIPE -P " + run.session.PanePid() + " -f terminal_probe");
+  run.session.SendKeys("x");
+  ASSERT_TRUE(run.session.WaitFor("#1 KEY 2D78")) << run.session.Screen();
+  run.session.SendKeys("q");
+  ASSERT_TRUE(run.Ended());
+  EXPECT_EQ(run.Status(), "EXIT=0\n");
+}
+
+TEST_F(TerminalE2e, ASignalEndsTheProgramWhileItIsBlockedInASystemCall) {
+  const std::string fifo = dir_ + "/fifo";
+  e2e::RunCommand("mkfifo " + fifo);
+  ProbeRun run(25, dir_, " --block " + fifo);
+  ASSERT_TRUE(run.session.WaitFor("BLOCKING")) << run.session.Screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));  // into open()
+  e2e::RunCommand("pkill -TERM -P " + run.session.PanePid() + " -f terminal_probe");
+  ASSERT_TRUE(run.Ended()) << run.session.Screen();
+  EXPECT_EQ(run.Status(), "EXIT=143\n");
+  EXPECT_TRUE(run.ModesRestored());
+}
+
+TEST_F(TerminalE2e, AtExactly24RowsTheTopRowGoesToTheTitle) {
   ProbeRun run(24, dir_);
+  run.session.SendKeys("x");
+  ASSERT_TRUE(run.session.WaitFor("#1 KEY 2D78")) << run.session.Screen();
+  // Screen row 1 is the terminal's first row; row 0 is in the title.
+  const std::string screen = run.session.Screen();
+  EXPECT_EQ(screen.rfind("#1 KEY 2D78", 0), 0u) << screen;
+  EXPECT_EQ(screen.find("PROBE READY"), std::string::npos) << screen;
+  EXPECT_NE(run.session.Tmux("display-message -p -t t '#{pane_title}'").find("PROBE READY é╔═╗"), std::string::npos);
+  run.session.SendKeys("q");
+  ASSERT_TRUE(run.Ended());
+  EXPECT_EQ(run.Status(), "EXIT=0\n");
+  EXPECT_TRUE(run.ModesRestored());
+}
+
+TEST_F(TerminalE2e, ASmallerTerminalIsToldTheSizeNeeded) {
+  for (const auto& [columns, rows] : {std::pair{80, 23}, std::pair{79, 25}}) {
+    const std::string dir = dir_ + "/" + std::to_string(columns) + "x" + std::to_string(rows);
+    e2e::RunCommand("mkdir -p " + dir);
+    ProbeRun run(rows, dir, "", columns);
+    ASSERT_TRUE(run.Ended()) << run.session.Screen();
+    EXPECT_EQ(run.Status(), "EXIT=3\n");
+    EXPECT_NE(ReadFile(dir + "/stderr").find("needs at least 80 columns and 24 rows"), std::string::npos);
+    EXPECT_TRUE(run.ModesRestored());
+  }
+}
+
+// The terminal goes away without a SIGHUP (the program is in a session of its
+// own, as with setsid): the end of its input ends the program, not a spin.
+TEST_F(TerminalE2e, ATerminalThatHangsUpWithoutSighupEndsTheProgram) {
+  int master = -1, slave = -1;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();  // no controlling terminal: the hang-up sends no SIGHUP
+    dup2(slave, 0);
+    dup2(slave, 1);
+    close(master);
+    close(slave);
+    setenv("TERM", "xterm", 1);
+    execl(Probe().c_str(), "terminal_probe", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(slave);
+  // Read until the probe has drawn its screen, then hang up.
+  std::string seen;
+  char buffer[4096];
+  for (int i = 0; i < 200 && seen.find("PROBE") == std::string::npos; ++i) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 50) > 0) {
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n > 0) seen.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  ASSERT_NE(seen.find("PROBE"), std::string::npos);
+  close(master);
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 200 && done == 0; ++i) {
+    done = waitpid(pid, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "the probe kept running after its terminal hung up";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+}
+
+TEST_F(TerminalE2e, ATerminalWithoutCursorAddressingIsRefused) {
+  ProbeRun run(25, dir_, "", 80, "env TERM=dumb ");
   ASSERT_TRUE(run.Ended()) << run.session.Screen();
   EXPECT_EQ(run.Status(), "EXIT=3\n");
-  EXPECT_NE(ReadFile(dir_ + "/stderr").find("needs at least 80 columns and 25 rows"), std::string::npos);
+  EXPECT_NE(ReadFile(dir_ + "/stderr").find("cannot use the terminal type 'dumb'"), std::string::npos)
+      << ReadFile(dir_ + "/stderr");
   EXPECT_TRUE(run.ModesRestored());
 }
 

@@ -1,5 +1,10 @@
 // A small full-screen program on the virtual PC for the terminal tests: shows
 // every BIOS key word it reads; 'q' ends it normally, 'c' crashes it.
+// "terminal_probe --block FIFO" blocks in open() of a FIFO once the screen
+// is taken, as a program stuck in a system call.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +20,7 @@ void Show(pc::Machine& m, int row, const std::string& text) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   pc::MachineConfig config;
   config.clockMode = pc::ClockMode::Host;
@@ -25,6 +30,14 @@ int main() {
   m.SetVideoMode(pc::kModeColour80);
   m.SetCursorShape(0x20, 0);
   Show(m, 0, "PROBE READY \x82\xC9\xCD\xBB");
+  if (argc == 3 && std::string(argv[1]) == "--block") {
+    Show(m, 1, "BLOCKING");
+    for (int i = 0; i < 20; ++i) {  // safe points show the screen
+      usleep(20 * 1000);
+      m.SetCursorPosition(2, 0);
+    }
+    (void)!open(argv[2], O_RDONLY);  // no writer ever comes
+  }
   for (int row = 1;; ++row) {
     const uint16_t key = m.ReadKey();
     char text[32];
