@@ -4,6 +4,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "platform/quiet_write.h"
@@ -24,7 +25,10 @@ void FilePrinter::Close() {
 }
 
 PrinterCondition FilePrinter::Condition() {
-  return OpenIfClosed() ? PrinterCondition::Ready : PrinterCondition::Offline;
+  if (!OpenIfClosed()) return PrinterCondition::Offline;
+  // A device or a FIFO may not take a byte now; a plain file always does.
+  pollfd p{fd_, POLLOUT, 0};
+  return poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) ? PrinterCondition::Ready : PrinterCondition::Busy;
 }
 
 PrinterCondition FilePrinter::Accept(uint8_t byte) {

@@ -29,10 +29,12 @@ uint8_t ParallelPort::StatusNow() {
   if (!printer_) return kOpenLines;
   // A refused byte shows once, as a printer's short error pulse would, on
   // the read the BIOS makes right after its strobe; after that the status
-  // follows the printer again, so a retry asks the host side afresh.
+  // follows the printer again, so a retry asks the host side afresh. Busy
+  // or off line, the byte was not printed: both read as the fault, since a
+  // busy status after a strobe is what a printer that took it shows too.
   if (refused_) {
     refused_ = false;
-    return StatusOf(refusal_);
+    return StatusOf(PrinterCondition::Offline);
   }
   return StatusOf(printer_->Condition());
 }
@@ -62,7 +64,6 @@ void ParallelPort::Out(uint16_t port, uint8_t value) {
           refused_ = false;
         } else {
           refused_ = true;
-          refusal_ = result;
         }
       }
       break;

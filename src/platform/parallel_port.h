@@ -61,7 +61,6 @@ class ParallelPort : public IoDevice {
   uint8_t control_ = LptControl::NotInit | LptControl::SelectIn;
   // The byte of the last strobe was refused: the next status read shows it.
   bool refused_ = false;
-  PrinterCondition refusal_ = PrinterCondition::Offline;
 };
 
 }  // namespace pc

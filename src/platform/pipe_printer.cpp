@@ -55,7 +55,9 @@ bool Exited(pid_t pid) {
 }  // namespace
 
 bool PipePrinter::StartJob() {
-  ReapFinished();
+  // Jobs reach the printer in order: the last command gets a moment to take
+  // the rest of its input before the next one starts.
+  WaitForFinished(kJobStartWaitNs);
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
   pid_ = SpawnCommand(command_, fds[0]);
@@ -95,15 +97,20 @@ void PipePrinter::ReapFinished() {
   finishing_.erase(std::remove_if(finishing_.begin(), finishing_.end(), Exited), finishing_.end());
 }
 
-bool PipePrinter::Finish(Nanos timeoutNs) {
-  EndJob();
-  const Nanos step = 10 * kNanosPerMilli;
+bool PipePrinter::WaitForFinished(Nanos timeoutNs) {
+  ReapFinished();
+  const Nanos step = 5 * kNanosPerMilli;
   for (Nanos waited = 0; !finishing_.empty() && waited < timeoutNs; waited += step) {
     const timespec pause{0, step};
     nanosleep(&pause, nullptr);
     ReapFinished();
   }
   return finishing_.empty();
+}
+
+bool PipePrinter::Finish(Nanos timeoutNs) {
+  EndJob();
+  return WaitForFinished(timeoutNs);
 }
 
 bool PipePrinter::CommandEnded() {

@@ -20,6 +20,8 @@ class PipePrinter : public PrinterLine {
   // The idle time after which the job is over and the command gets its end
   // of input, as a print capture's time-out.
   static constexpr Nanos kJobIdleNs = 5 * kNanosPerSecond;
+  // How long a new job waits (host time) for the commands of earlier ones.
+  static constexpr Nanos kJobStartWaitNs = 2 * kNanosPerSecond;
 
   PipePrinter(Clock& clock, std::string command) : clock_(clock), command_(std::move(command)) {}
   // Ends the job; the command finishes on its own.
@@ -42,6 +44,7 @@ class PipePrinter : public PrinterLine {
   bool CommandEnded();
   void ArmIdleTimer();
   void ReapFinished();
+  bool WaitForFinished(Nanos timeoutNs);
 
   Clock& clock_;
   std::string command_;

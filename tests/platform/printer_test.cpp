@@ -111,12 +111,15 @@ TEST_F(Printers, EachStrobeTakesOneByteAndARefusalShowsInItsStatus) {
   // The printer answers for itself again: retrying sends the same byte once.
   EXPECT_EQ(BiosPrinterStatus(m, 0) & kReadyMask, 0x90);
   EXPECT_EQ(BiosPrintCharacter(m, 0, 'b') & kPrintedMask, 0x10);
+  // A byte the host could not take at once is not printed either.
+  printer.answers = {PrinterCondition::Busy};
+  EXPECT_EQ(BiosPrintCharacter(m, 0, 'c') & kPrintedMask, 0x00);
   EXPECT_EQ(printer.taken, "ab");
   EXPECT_EQ(lpt->port(0).bytesPrinted, 2u);
 
   // Busy for good: the BIOS gives up without strobing.
   printer.condition = PrinterCondition::Busy;
-  EXPECT_EQ(BiosPrintCharacter(m, 0, 'c'), 0x11);
+  EXPECT_EQ(BiosPrintCharacter(m, 0, 'd'), 0x11);
   EXPECT_EQ(printer.taken, "ab");
 }
 

@@ -81,12 +81,12 @@ TEST(WritePageToFile, AnEmptyPageIs24LineEnds) {
   std::string busyLine;
   // Runs at the first look at the keyboard, once the busy box is up.
   f.m.clock.ScheduleAfter(0, [&] { busyLine = f.user.Row(10, 19, 42); });
-  const Written w{WritePageToFile(f.shell, h), (f.m.dos.Close(h), ReadHost("EMPTY.TXT"))};
-  EXPECT_TRUE(w.complete);
+  EXPECT_TRUE(WritePageToFile(f.shell, h));
+  f.m.dos.Close(h);
   std::string expected;
   for (int r = 0; r < 24; ++r) expected += "\r\n";
-  EXPECT_EQ(w.file, expected);
-  EXPECT_EQ(w.file.size(), 48u);
+  EXPECT_EQ(ReadHost("EMPTY.TXT"), expected);
+  EXPECT_EQ(expected.size(), 48u);
   EXPECT_EQ(busyLine, CentreText("Sauvegarde en cours ...", 42, ' ').str());
   EXPECT_EQ(f.shell.screen.SavedCount(), 0);
   EXPECT_EQ(f.user.Row(10, 0, 80), screenBefore);
