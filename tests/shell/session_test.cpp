@@ -348,6 +348,32 @@ TEST_F(ScriptSession, CtrlBreakOpensTheStopOrTheQuitBoxAndItsCode3IsSwallowed) {
   EXPECT_EQ(m.speaker.tonesStarted, 0u);  // the code 3 never reached the key table
 }
 
+TEST_F(ScriptSession, CtrlBreakDuringAWaitingCommandReportsThenAsksToStop) {
+  dir.Write("T.ZMK", "DEFBOOL B\r\nB = WAITXY('jamais', 1, 1, 20000)\r\nPRINT('pas ici')\r\n");
+  bool stopAsked = false;
+  std::string report;
+  Then(10, [&] {
+    Keys({F(1)});
+    TypeName(*this, "T.ZMK");
+  });
+  Then(1000, [&] { m.keyboard.SignalBreak(); });
+  Then(200, [&] {
+    report = RowText(4, 1, 38);
+    stopAsked = Shows(*this, kStopLine);
+    Keys({'a'});  // whatever the answer, the failed script ends
+  });
+  Then(100, [&] {
+    EXPECT_FALSE(shell.scriptRunning);
+    EXPECT_EQ(Counter(), "----");
+    for (int row = 4; row <= 12; ++row) EXPECT_EQ(RowText(row, 1, 38).find("pas ici"), std::string::npos);
+  });
+  QuitThen(10);
+  StartSession(shell);
+  EXPECT_TRUE(stopAsked);
+  EXPECT_NE(report, std::string(38, ' '));
+  EXPECT_EQ(m.speaker.tonesStarted, 0u);
+}
+
 TEST_F(ScriptSession, TheCounterShowsTheNextLineWithLeadingZeros) {
   dir.Write("T.ZMK", "PRINT('1')\r\nPRINT('2')\r\nPRINT('3')\r\nPRINT('4')\r\nPRINT('5')\r\nPRINT('6')\r\nPRINT('7')\r\n");
   shell.screen.ClearRect({0, 0, 80, 25}, 0x07);
