@@ -175,15 +175,21 @@ TEST(SessionDialogs, PrintSaveAndAppendKeepAPauseSwitchedOnBefore) {
 }
 
 TEST_F(Session, F4F8AndF9AreSilentOtherKeysBeep) {
-  const std::string before = [&] {
+  auto screen = [&] {
     std::string s;
-    for (int r = 0; r < 25; ++r) s += RowText(r, 0, 40);
+    for (int r = 0; r < 25; ++r) s += RowText(r, 0, 80);
     return s;
-  }();
-  Then(10, [&] { Keys({F(4), F(8), F(9)}); });
+  };
+  std::string before;
+  Then(10, [&] {
+    before = screen();
+    Keys({F(4), F(8), F(9)});
+  });
   Then(50, [&] {
     EXPECT_EQ(m.speaker.tonesStarted, 0u);
     EXPECT_FALSE(m.speaker.IsOn());
+    EXPECT_EQ(screen(), before);
+    EXPECT_FALSE(shell.paused);
     Keys({pc::KeyWord(scan::kShiftF1, 0)});
   });
   Then(400, [&] {
@@ -194,7 +200,6 @@ TEST_F(Session, F4F8AndF9AreSilentOtherKeysBeep) {
   Then(400, [&] { EXPECT_EQ(m.speaker.tonesStarted, 2u); });
   QuitThen(10);
   StartSession(shell);
-  (void)before;
 }
 
 TEST_F(Session, TheBeepIs800HertzFor250Milliseconds) {
