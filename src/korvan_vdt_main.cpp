@@ -1,7 +1,11 @@
 // korvan-vdt: shows videotex page captures (.vdt files, raw streams as sent to
 // a Minitel) as the text a person reads on the screen, one page per file.
+#include <getopt.h>
+
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -9,6 +13,7 @@
 
 #include "platform/cp437.h"
 #include "videotex/decoder.h"
+#include "videotex/page_colours.h"
 #include "videotex/page_model.h"
 #include "videotex/page_text.h"
 
@@ -20,7 +25,21 @@ struct Options {
   bool statusRow = false;  // also print row 0 before the page
   bool showMode = false;   // print the page mode the stream left
   bool rawCp437 = false;   // bytes as the save command writes them
+  bool colour = false;     // the page in colours and mosaics
+  bool noDrcs = false;     // a Minitel without downloadable characters
+  ColourOptions colours;
 };
+
+// What the terminal can show: nothing under NO_COLOR or a dumb terminal, the
+// grey ramp where 256 colours are announced, else the 8 ANSI colours.
+ColourDepth TerminalDepth() {
+  const char* noColor = std::getenv("NO_COLOR");
+  const char* term = std::getenv("TERM");
+  const char* colorTerm = std::getenv("COLORTERM");
+  if ((noColor && *noColor) || (term && std::strcmp(term, "dumb") == 0)) return ColourDepth::kNone;
+  if ((colorTerm && *colorTerm) || (term && std::strstr(term, "256color"))) return ColourDepth::kGrey256;
+  return ColourDepth::kEight;
+}
 
 void Usage(FILE* out) {
   std::fputs(
@@ -30,7 +49,15 @@ void Usage(FILE* out) {
       "  -s, --status-row  also print the status row (row 0) first\n"
       "  -m, --mode        print the final page mode (page or scroll) after the page\n"
       "  -r, --raw         write code page 437 bytes with CR LF line ends, as saved pages\n"
-      "  -h, --help        show this help\n",
+      "  -c, --colour      show the page in the Minitel's colours, mosaics as sextants\n"
+      "                    (ANSI sequences, none under NO_COLOR or TERM=dumb; --raw unused)\n"
+      "  -g, --grey        with --colour: the grey levels of a monochrome Minitel\n"
+      "  -a, --ascii       with --colour: ASCII only (also under a non-UTF-8 locale);\n"
+      "                    mosaics as ' ', '.', ':' or '#' by how much of them is lit\n"
+      "  -n, --no-drcs     decode as a Minitel without downloadable characters\n"
+      "  -h, --help        show this help\n"
+      "Exit status: 0 when every file was shown, 1 when a file could not be read or\n"
+      "the output could not be written, 2 for a wrong command line.\n",
       out);
 }
 
@@ -54,13 +81,18 @@ std::string RenderPage(std::string_view stream, const Options& options) {
   InitPageBuffer(&page);
   InitDrcsBuffer(&drcs);
   VideotexTerminal t;
-  InitTerminal(t, &page, &drcs);  // a session starts with DRCS emulation on
+  InitTerminal(t, &page, options.noDrcs ? nullptr : &drcs);  // as option ED
   for (uint8_t b : kOpeningSequence) FeedByte(t, b);
   for (char c : stream) FeedByte(t, static_cast<uint8_t>(c));
 
   const char* lineEnd = options.rawCp437 ? "\r\n" : "\n";
   std::string out;
-  for (uint8_t row = options.statusRow ? 0 : 1; row < kPageRows; ++row) {
+  if (options.colour) {
+    ColourOptions colours = options.colours;
+    colours.statusRow = options.statusRow;
+    out = RenderPageColours(t, colours);
+  }
+  for (uint8_t row = options.statusRow ? 0 : 1; row < kPageRows && !options.colour; ++row) {
     const ShortString line = PageLineText(t, row);
     out += options.rawCp437 ? line.str() : pc::Cp437ToUtf8(line.view());
     out += lineEnd;
@@ -77,28 +109,30 @@ std::string RenderPage(std::string_view stream, const Options& options) {
 int main(int argc, char** argv) {
   Options options;
   std::vector<const char*> files;
-  bool optionsDone = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (optionsDone || arg.empty() || arg[0] != '-' || arg == "-") {
-      files.push_back(argv[i]);
-    } else if (arg == "--") {
-      optionsDone = true;
-    } else if (arg == "-s" || arg == "--status-row") {
-      options.statusRow = true;
-    } else if (arg == "-m" || arg == "--mode") {
-      options.showMode = true;
-    } else if (arg == "-r" || arg == "--raw") {
-      options.rawCp437 = true;
-    } else if (arg == "-h" || arg == "--help") {
-      Usage(stdout);
-      return 0;
-    } else {
-      std::fprintf(stderr, "korvan-vdt: unknown option %s\n", argv[i]);
-      Usage(stderr);
-      return 2;
+  static const option kLongOptions[] = {
+      {"status-row", no_argument, nullptr, 's'}, {"mode", no_argument, nullptr, 'm'},
+      {"raw", no_argument, nullptr, 'r'},        {"colour", no_argument, nullptr, 'c'},
+      {"grey", no_argument, nullptr, 'g'},       {"ascii", no_argument, nullptr, 'a'},
+      {"no-drcs", no_argument, nullptr, 'n'},    {"help", no_argument, nullptr, 'h'},
+      {nullptr, 0, nullptr, 0}};
+  bool ascii = false;
+  for (int opt; (opt = getopt_long(argc, argv, "smrcganh", kLongOptions, nullptr)) != -1;) {
+    switch (opt) {
+      case 's': options.statusRow = true; break;
+      case 'm': options.showMode = true; break;
+      case 'r': options.rawCp437 = true; break;
+      case 'c': options.colour = true; break;
+      case 'g': options.colours.greyLevels = true; break;
+      case 'a': ascii = true; break;
+      case 'n': options.noDrcs = true; break;
+      case 'h': Usage(stdout); return 0;
+      default: Usage(stderr); return 2;  // getopt_long named the fault
     }
   }
+  for (int i = optind; i < argc; ++i) files.push_back(argv[i]);
+  std::setlocale(LC_CTYPE, "");
+  options.colours.utf8 = !ascii && pc::HostUsesUtf8();
+  options.colours.depth = TerminalDepth();
   if (files.empty()) {
     Usage(stderr);
     return 2;

@@ -1,13 +1,19 @@
-// AbortKeyPressed over the shell's key reader.
+// AbortKeyPressed over the console: a Ctrl-Break pending meanwhile is left
+// for the main loop's key reader, which delivers it at the next turn.
 #include "shell/abort_key.h"
+
+#include "platform/console.h"
 
 namespace korvan {
 
 bool AbortKeyPressed(KeyInput& keys) {
-  uint8_t code = 0;
-  bool extended = false;
-  if (!ReadCommandKey(keys, code, extended)) return false;
-  return !extended && (code == 27 || code == 'A' || code == 'a');
+  if (!keys.console.KeyPressed()) return false;
+  const uint8_t code = keys.console.ReadKey();
+  if (code == 0) {
+    keys.console.ReadKey();  // an extended key: its second code goes too
+    return false;
+  }
+  return code == 27 || code == 'A' || code == 'a';
 }
 
 }  // namespace korvan

@@ -38,9 +38,9 @@ class VdtTool : public testing::Test {
     return dir_ + name;
   }
 
-  ToolRun Tool(const std::string& args) {
+  ToolRun Tool(const std::string& args, const std::string& environment = "") {
     const std::string out = dir_ + "stdout", err = dir_ + "stderr";
-    const int raw = std::system((tool_ + " " + args + " >'" + out + "' 2>'" + err + "'").c_str());
+    const int raw = std::system((environment + tool_ + " " + args + " >'" + out + "' 2>'" + err + "'").c_str());
     return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
   }
 
@@ -109,6 +109,61 @@ TEST_F(VdtTool, UsageErrors) {
   const ToolRun run = Tool("--bogus x.vdt");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("--bogus"), std::string::npos);
+}
+
+// Colours are chosen from the environment; the tests fix it.
+constexpr const char* kColourTerminal = "env -u NO_COLOR -u COLORTERM TERM=xterm LC_ALL=C.utf8 ";
+constexpr const char* kNoColour = "env NO_COLOR=1 LC_ALL=C.utf8 ";
+
+TEST_F(VdtTool, ColourPageWithMosaics) {
+  const std::string file = Write("colour.vdt",
+      FF US "AA" ESC "A" "Rouge"
+      US "BA" SO ESC "D" ESC "Q" "\x21\x7f\x35\x6a");  // blue on red: 1, full, left, right
+  const std::string blankRow = "\x1b[0;37;40m" + std::string(40, ' ') + "\x1b[0m\n";
+  std::string want = "\x1b[0;31;40mRouge\x1b[0;37;40m" + std::string(35, ' ') + "\x1b[0m\n" +
+                     "\x1b[0;34;41m\U0001FB00\u2588\u258C\u2590\x1b[0;37;40m" +
+                     std::string(36, ' ') + "\x1b[0m\n";
+  for (int row = 3; row <= 24; ++row) want += blankRow;
+  ToolRun run = Tool("--colour '" + file + "'", kColourTerminal);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, want);
+
+  // The status row first, and the page mode after, as for the text rows.
+  run = Tool("-c -s -m '" + file + "'", kColourTerminal);
+  EXPECT_EQ(run.out, "\x1b[0;37;40m" + std::string(40, ' ') + "\x1b[0m\n" + want + "mode: page\n");
+
+  // NO_COLOR: no colours; blue on red is darker in front, so shown inverted.
+  run = Tool("--colour '" + file + "'", kNoColour);
+  const std::string plain = "Rouge" + std::string(35, ' ') + "\n" +
+                            "\x1b[0;7m\U0001FB00\u2588\u258C\u2590\x1b[0m" + std::string(36, ' ') + "\n";
+  EXPECT_EQ(run.out.substr(0, plain.size()), plain);
+
+  // ASCII only, and so under a locale without UTF-8.
+  const std::string ascii = "Rouge" + std::string(35, ' ') + "\n" + "\x1b[0;7m.#::\x1b[0m";
+  run = Tool("--colour --ascii '" + file + "'", kNoColour);
+  EXPECT_EQ(run.out.substr(0, ascii.size()), ascii);
+  run = Tool("--colour '" + file + "'", "env NO_COLOR=1 LC_ALL=C ");
+  EXPECT_EQ(run.out.substr(0, ascii.size()), ascii);
+}
+
+TEST_F(VdtTool, NoDrcsDecodesWithoutDownloadedCharacters) {
+  // Downloads a character with every dot lit, then shows it twice on row 2.
+  const std::string file = Write("drcs.vdt", US "#   BI" US "#!" "0" + std::string(14, '\x7f') +
+                                                 US "BA" ESC "( B" "!!");
+  ToolRun run = Tool("'" + file + "'");
+  EXPECT_EQ(run.out, Page({"", "!!"}));
+  run = Tool("--colour '" + file + "'", kNoColour);
+  const std::string shown = std::string(40, ' ') + "\n\u2588\u2588";
+  EXPECT_EQ(run.out.substr(0, shown.size()), shown);
+
+  // Without a store the sequences are not understood: their bytes are text.
+  run = Tool("--no-drcs '" + file + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.substr(0, 5), "  BI0");
+  EXPECT_NE(run.out.find("\n!!\n"), std::string::npos);
+  run = Tool("-c -n '" + file + "'", kNoColour);
+  EXPECT_EQ(run.out.find("\u2588"), std::string::npos);
+  EXPECT_NE(run.out.find("\n!!  "), std::string::npos);
 }
 
 }  // namespace
