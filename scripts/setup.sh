@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
+          libc-ares-dev libwslay-dev libssl-dev python3-websockets
           libbenchmark-dev tmux locales)
 missing=()
 for p in "${packages[@]}"; do

@@ -20,7 +20,7 @@ int Usage(FILE* out) {
       "\n"
       "  -s, --speed 300|1200|4800|9600  the socket's speed at power-on (1200)\n"
       "  -m, --model 1b|2                the model (1b: up to 4800 bit/s)\n"
-      "  -S, --service SPEC              what the modem reaches: demo (default),\n"
+      "  -S, --service SERVICE           what the modem reaches: demo (default),\n"
       "                                  tcp:HOST:PORT, ws://HOST:PORT/PATH or\n"
       "                                  wss://HOST:PORT/PATH\n"
       "  -c, --capture FILE              append every byte sent to the program to FILE\n"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   uint32_t speed = 1200;
   sim::MinitelModel model = sim::MinitelModel::Minitel1B;
   bool verbose = false;
-  std::string serviceSpec = "demo";
+  std::string serviceName = "demo";
   std::string capturePath;
   static const option kOptions[] = {
       {"speed", required_argument, nullptr, 's'},   {"model", required_argument, nullptr, 'm'},
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         else
           return Usage(stderr);
         break;
-      case 'S': serviceSpec = v; break;
+      case 'S': serviceName = v; break;
       case 'c': capturePath = v; break;
       case 'v': verbose = true; break;
       case 'h': return Usage(stdout);
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   config.watchSignals = true;
   pc::Machine machine(std::move(config));
   std::string error;
-  std::unique_ptr<sim::Service> service = sim::MakeService(serviceSpec, machine, error);
+  std::unique_ptr<sim::Service> service = sim::MakeService(serviceName, machine, error);
   if (!service) {
     std::fprintf(stderr, "minitel-sim: %s\n", error.c_str());
     return 2;

@@ -95,6 +95,12 @@ void Modem::Pull() {
   uint8_t value = 0;
   switch (service_.Receive(value)) {
     case Service::Take::Byte:
+      // A service may open, speak and close between two pulls: what it said
+      // shows all the same.
+      if (state_ == State::Dialing) {
+        state_ = State::Online;
+        minitel_.Connect();
+      }
       minitel_.FromService(value);
       socketOutput_();
       SchedulePull(kModemCharTimeNs);

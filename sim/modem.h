@@ -36,6 +36,8 @@ class Modem {
   // prepared it: its speed set, or no speed command within two seconds.
   void PowerOn(FirstCall firstCall);
   State state() const { return state_; }
+  // In a session and waiting for the service to say something.
+  bool WaitingForService() const { return state_ != State::Offline && pullEvent_ == 0; }
   // A session that could not open, or that the peer broke, with the reason.
   std::function<void(const std::string& reason)> sessionFailed;
 

@@ -14,6 +14,6 @@ class Machine;
 namespace sim {
 
 // Null with a message when the setting names no service.
-std::unique_ptr<Service> MakeService(const std::string& spec, pc::Machine& machine, std::string& error);
+std::unique_ptr<Service> MakeService(const std::string& setting, pc::Machine& machine, std::string& error);
 
 }  // namespace sim

@@ -1,6 +1,7 @@
 // Wiring the COM ports from the platform settings.
 #include "platform/com_ports.h"
 
+#include "platform/capture_line.h"
 #include "platform/machine.h"
 #include "platform/platform_settings.h"
 #include "platform/termios_line.h"
@@ -36,7 +37,7 @@ ComPorts::~ComPorts() {
   for (int i = 0; i < 4; ++i) {
     if (uart_[i] || absent_[i]) machine_.ports.Unmap(kComBase[i], 8);
     if (uart_[i]) uart_[i]->Connect(nullptr);
-    if (auto* t = dynamic_cast<TermiosLine*>(line_[i].get())) t->Close();
+    if (termios_[i]) termios_[i]->Close();
   }
 }
 
@@ -57,6 +58,7 @@ std::unique_ptr<ComPorts> WireComPorts(Machine& machine, const PlatformSettings&
       std::string error;
       if (line->Open(error)) {
         ports->line_[i] = line;
+        ports->termios_[i] = line;
         std::weak_ptr<SerialLine> weak = line;
         machine.AddShutdownAction([weak] {
           if (auto l = weak.lock()) static_cast<TermiosLine*>(l.get())->Close();
@@ -67,6 +69,8 @@ std::unique_ptr<ComPorts> WireComPorts(Machine& machine, const PlatformSettings&
       }
       listed = kComBase[i];
     }
+    if (ports->line_[i] && !settings.capture.empty())
+      ports->line_[i] = std::make_shared<CaptureLine>(machine, ports->line_[i], settings.capture);
     if (ports->line_[i] || (wiring == "sim" && !simFactory)) {
       ports->uart_[i] = std::make_unique<Uart8250>(machine.clock, machine.pic, kComIrq[i], 1u << (8 + i));
       machine.ports.Map(kComBase[i], 8, ports->uart_[i].get());

@@ -14,6 +14,7 @@
 namespace pc {
 
 class Machine;
+class TermiosLine;
 struct PlatformSettings;
 
 constexpr uint16_t kComBase[4] = {0x3F8, 0x2F8, 0x3E8, 0x2E8};
@@ -30,6 +31,7 @@ class ComPorts {
   ComPorts& operator=(const ComPorts&) = delete;
 
   Uart8250* uart(int index) { return uart_[index].get(); }
+  // What the port is wired to (with a capture, the capture around it).
   SerialLine* line(int index) { return line_[index].get(); }
 
  private:
@@ -37,6 +39,7 @@ class ComPorts {
   Machine& machine_;
   std::unique_ptr<Uart8250> uart_[4];
   std::shared_ptr<SerialLine> line_[4];
+  std::shared_ptr<TermiosLine> termios_[4];  // the host devices among them, to close
   std::unique_ptr<IoDevice> absent_[4];
 };
 

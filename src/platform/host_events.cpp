@@ -62,8 +62,12 @@ HostEvents::~HostEvents() {
 }
 
 void HostEvents::Watch(int fd, std::function<void()> onReadable) {
+  WatchEvents(fd, POLLIN, [onReadable = std::move(onReadable)](short) { onReadable(); });
+}
+
+void HostEvents::WatchEvents(int fd, short events, std::function<void(short revents)> onReady) {
   Unwatch(fd);
-  watches_.push_back({fd, std::move(onReadable)});
+  watches_.push_back({fd, events, std::move(onReady)});
 }
 
 void HostEvents::Unwatch(int fd) {
@@ -88,7 +92,7 @@ void HostEvents::WatchSignals(std::function<void(int)> onSignal) {
 bool HostEvents::Poll(Nanos timeout) {
   std::vector<pollfd>& fds = fds_;
   fds.clear();
-  for (const Watch_& w : watches_) fds.push_back({w.fd, POLLIN, 0});
+  for (const Watch_& w : watches_) fds.push_back({w.fd, w.events, 0});
   if (signalFd_ >= 0) fds.push_back({signalFd_, POLLIN, 0});
   int ms = 0;
   if (timeout == kNever)
@@ -104,7 +108,7 @@ bool HostEvents::Poll(Nanos timeout) {
   // Callbacks may change the watch list: look them up again by descriptor.
   const std::vector<pollfd> ready = fds;
   for (const pollfd& p : ready) {
-    if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    if (!(p.revents & (POLLIN | POLLOUT | POLLHUP | POLLERR))) continue;
     if (p.fd == signalFd_) {
       unsigned char byte;
       while (read(signalFd_, &byte, 1) == 1)
@@ -113,8 +117,8 @@ bool HostEvents::Poll(Nanos timeout) {
     }
     for (const Watch_& w : watches_)
       if (w.fd == p.fd) {
-        auto callback = w.onReadable;
-        callback();
+        auto callback = w.onReady;
+        callback(p.revents);
         break;
       }
   }

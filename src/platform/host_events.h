@@ -1,5 +1,6 @@
-// Host events gathered with poll(): readable descriptors (terminal, serial
-// devices) and signals, turned into callbacks at the machine's safe points.
+// Host events gathered with poll(): readable (or writable) descriptors
+// (terminal, serial devices, sockets) and signals, turned into callbacks at
+// the machine's safe points.
 #pragma once
 
 #include <poll.h>
@@ -22,6 +23,9 @@ class HostEvents {
   HostEvents& operator=(const HostEvents&) = delete;
 
   void Watch(int fd, std::function<void()> onReadable);
+  // Watches for `events` (POLLIN, POLLOUT); the callback gets what happened
+  // (hang-ups and errors always count). One watch per descriptor.
+  void WatchEvents(int fd, short events, std::function<void(short revents)> onReady);
   void Unwatch(int fd);
   bool HasWatches() const { return !watches_.empty() || signalFd_ >= 0; }
 
@@ -40,7 +44,8 @@ class HostEvents {
  private:
   struct Watch_ {
     int fd;
-    std::function<void()> onReadable;
+    short events;
+    std::function<void(short revents)> onReady;
   };
   std::vector<Watch_> watches_;
   std::vector<pollfd> fds_;  // kept between polls: a wait allocates nothing

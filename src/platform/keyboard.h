@@ -3,6 +3,7 @@
 // one, such as F1 = 0x3B00).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 

@@ -2,10 +2,13 @@
 #include "shell/startup.h"
 
 #include "platform/machine.h"
+#include "script/library/library.h"
+#include "shell/banner.h"
 #include "shell/display.h"
 #include "shell/line_session.h"
 #include "shell/load_settings.h"
 #include "shell/messages.h"
+#include "shell/session.h"
 
 namespace korvan {
 
@@ -21,6 +24,7 @@ int RunKorvan(Shell& shell, const std::vector<ShortString>& parameters) {
   shell.screen.ToolkitInit();
   SerialInit(shell.serial);  // its exit clean-up runs after the shell's hooks
   script::ScriptEngineInit(shell.engine);
+  script::RegisterLibrary(shell.engine);
   shell.settings.scriptFileName = "KORVAN.ZMK";
 
   if (!LoadSettings(machine, shell.settings, parameters)) {
@@ -43,12 +47,8 @@ int RunKorvan(Shell& shell, const std::vector<ShortString>& parameters) {
   }
   SetUpDisplay(shell.screen, shell.settings);
 
-  // TODO(shell): the banner comes here.
-  // The line, the local Minitel and, once it is ready, the session; until the
-  // main loop exists one key stands for the whole session.
-  RunLineSession(shell, [](Shell& s) {
-    if (s.console.ReadKey() == 0) s.console.ReadKey();
-  });
+  // Esc on the banner leaves before the line is touched.
+  if (ShowBanner(shell.screen, shell.keys, true)) RunLineSession(shell, StartSession);
 
   RestoreDisplay(shell.screen);
   return 0;

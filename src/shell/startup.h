@@ -6,14 +6,18 @@
 #include <vector>
 
 #include "common/short_string.h"
+#include "minitel/minitel_commands.h"
 #include "platform/console.h"
 #include "screen/text_screen.h"
 #include "script/engine.h"
 #include "serial/uart_driver.h"
 #include "shell/command_keys.h"
 #include "shell/hooks.h"
+#include "shell/panel.h"
+#include "shell/poll_line.h"
 #include "shell/settings.h"
 #include "videotex/page_model.h"
+#include "videotex/render.h"
 
 namespace pc {
 class Machine;
@@ -43,6 +47,14 @@ struct Shell {
   // The fields the dialogs keep from one use to the next.
   ShortString saveFileName;
   ShortString printerText;
+
+  // The session's own state, set up by StartSession.
+  PageRenderer renderer{screen};  // the page on screen columns 40 to 79
+  Panel panel{screen};
+  LineLink link{serial, line, terminal};
+  MinitelCommands commands{link, hooks};
+  bool paused = false;         // neither the line nor the script advances
+  bool scriptRunning = false;  // a script is open and steps once a turn
 };
 
 inline constexpr const char* kNoPageMemory = "Plus assez de m\x82moire pour la page Minitel";

@@ -32,8 +32,10 @@ class KorvanLine : public ::testing::Test {
     return "sh -c " + e2e::Quote("cd " + dir_ + " && env " + environment + " " + Bin("src/korvan") + " /COM1 2>" +
                                  dir_ + "/stderr; echo EXIT=$? >" + dir_ + "/status; echo SHELL-BACK; sleep 30");
   }
-  // The box shows, goes, and the program then waits for its key.
+  // The banner, then the box shows, goes, and the session waits for its keys.
   void ExpectReadyAfterTheBox(const e2e::TmuxSession& s) {
+    ASSERT_TRUE(s.WaitFor("Tapez une touche pour continuer")) << s.Screen();
+    s.SendKeys("Enter");
     ASSERT_TRUE(s.WaitFor("Un instant ...")) << s.Screen();
     bool gone = false;
     for (int i = 0; i < 200 && !gone; ++i) {
@@ -42,7 +44,10 @@ class KorvanLine : public ::testing::Test {
     }
     EXPECT_TRUE(gone) << s.Screen();
     EXPECT_EQ(s.Screen().find("SHELL-BACK"), std::string::npos);  // ready, waiting
-    s.SendKeys("Enter");
+    ASSERT_TRUE(s.WaitFor("Pause/Reprise")) << s.Screen();
+    s.SendKeys("Escape");
+    ASSERT_TRUE(s.WaitFor("Quitter KORVAN ...")) << s.Screen();
+    s.SendKeys("c");
     ASSERT_TRUE(s.WaitFor("SHELL-BACK"));
     EXPECT_EQ(ReadFile(dir_ + "/status"), "EXIT=0\n");
   }
@@ -77,6 +82,8 @@ TEST_F(KorvanLine, OnMinitelSimThroughAPty) {
 
 TEST_F(KorvanLine, AMissingDeviceEndsQuietlyAndIsNamedOnStandardError) {
   e2e::TmuxSession s(80, 25, Command("KORVAN_COM1=/dev/korvan-missing"));
+  ASSERT_TRUE(s.WaitFor("Tapez une touche pour continuer")) << s.Screen();
+  s.SendKeys("Enter");
   ASSERT_TRUE(s.WaitFor("SHELL-BACK"));
   EXPECT_EQ(ReadFile(dir_ + "/status"), "EXIT=0\n");
   EXPECT_NE(ReadFile(dir_ + "/stderr").find("COM1: cannot open /dev/korvan-missing"), std::string::npos)

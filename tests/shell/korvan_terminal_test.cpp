@@ -57,17 +57,19 @@ class KorvanTerminal : public ::testing::Test {
   std::string dir_;
 };
 
-TEST_F(KorvanTerminal, TakesAClearedScreenAndGivesItBackAfterAKey) {
+TEST_F(KorvanTerminal, TakesTheScreenAndGivesItBackAfterQuitting) {
   KorvanRun run(dir_, "/COM=3F8H,4");
   ASSERT_TRUE(run.WaitTaken()) << run.session.Screen();
-  // The local Minitel's "Un instant ..." box comes and goes first.
-  std::string screen = run.session.Screen();
-  for (int i = 0; i < 200 && screen.find_first_not_of(" \n") != std::string::npos; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    screen = run.session.Screen();
-  }
-  EXPECT_EQ(screen.find_first_not_of(" \n"), std::string::npos) << screen;
-  run.session.SendKeys("F1");
+  // The banner over a cleared screen, then the local Minitel's
+  // "Un instant ..." box, then the session.
+  ASSERT_TRUE(run.session.WaitFor("Tapez une touche pour continuer")) << run.session.Screen();
+  const std::string banner = run.session.Screen();
+  EXPECT_EQ(banner.substr(0, banner.find("\xe2\x95\x94")).find_first_not_of(" \n"), std::string::npos) << banner;
+  run.session.SendKeys("Enter");
+  ASSERT_TRUE(run.session.WaitFor("Pause/Reprise")) << run.session.Screen();
+  run.session.SendKeys("M-x");
+  ASSERT_TRUE(run.session.WaitFor("Quitter KORVAN ...")) << run.session.Screen();
+  run.session.SendKeys("C");
   ASSERT_TRUE(run.Ended()) << run.session.Screen();
   EXPECT_EQ(run.Status(), "EXIT=0\n");
   EXPECT_TRUE(run.ModesRestored());

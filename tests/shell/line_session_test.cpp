@@ -28,7 +28,9 @@ struct LineSessionRun : ::testing::Test {
 TEST_F(LineSessionRun, AMinitelAt4800IsUsedAt1200AndPutBackAtTheEnd) {
   Wire(4800);
   const pc::InterruptVector irq4 = machine.GetVector(0x0C);
-  machine.keyboard.Push(13);  // the key that ends the session
+  machine.keyboard.Push(13);  // the banner's key
+  machine.keyboard.Push(27);  // in the session: quit, confirmed
+  machine.keyboard.Push('C');
   {
     Shell shell(machine);
     EXPECT_EQ(RunKorvan(shell, {"/COM1"}), 0);
@@ -42,7 +44,8 @@ TEST_F(LineSessionRun, AMinitelAt4800IsUsedAt1200AndPutBackAtTheEnd) {
 TEST_F(LineSessionRun, WithoutAUartThereTheProgramEndsWithoutAMessage) {
   platform.com[0] = "none";
   ports = pc::WireComPorts(machine, platform, sim::MakeSimulatedMinitel);
-  machine.keyboard.Push(13);
+  machine.keyboard.Push(13);  // the banner's key
+  machine.keyboard.Push(27);
   Shell shell(machine);
   EXPECT_EQ(RunKorvan(shell, {"/COM=3F8H,4"}), 0);
   EXPECT_TRUE(machine.keyboard.HasKey());  // never reached the session

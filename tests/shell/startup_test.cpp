@@ -83,9 +83,11 @@ TEST_F(StartupTest, IrqAboveFifteenIsRefusedByThePortCheck) {
   EXPECT_EQ(out.Take(), Shown(std::string(kBadIrq) + "\n"));
 }
 
-TEST_F(StartupTest, TakesTheScreenWaitsForAKeyAndGivesItBack) {
+TEST_F(StartupTest, TakesTheScreenRunsTheSessionAndGivesItBack) {
   WireCom1();
-  machine.keyboard.Push(pc::KeyWord(pc::scan::kF1, 0));  // read as 0 then the scan code
+  machine.keyboard.Push(pc::KeyWord(pc::scan::kF1, 0));  // the banner's key, read as 0 then the scan code
+  machine.keyboard.Push(27);                             // in the session: quit, confirmed
+  machine.keyboard.Push('c');
   int code = -1;
   {
     Shell shell(machine);
@@ -118,7 +120,7 @@ TEST_F(StartupTest, EveryEndPutsTheVectorsBackHooksFirstThenTheSerialDriver) {
   EXPECT_EQ(machine.GetVector(pc::kIntTimer), timer);
 }
 
-TEST_F(StartupTest, ScreenIsClearedWithTheCursorHidden) {
+TEST_F(StartupTest, ScreenIsClearedWithTheCursorHiddenUnderTheBanner) {
   // A key that arrives later: the screen can be looked at while it waits.
   WireCom1();
   Shell shell(machine);
@@ -127,8 +129,14 @@ TEST_F(StartupTest, ScreenIsClearedWithTheCursorHidden) {
     looked = true;
     EXPECT_EQ(machine.video.GetMode(), 3);  // Auto on a colour machine
     EXPECT_FALSE(machine.video.CursorVisible());
-    for (int i = 0; i < 80 * 25; ++i) ASSERT_EQ(machine.video.Cells()[i], 0x0720);
-    machine.keyboard.Push(pc::KeyWord(0x1C, 13));
+    for (int row = 0; row < 25; ++row)
+      for (int column = 0; column < 80; ++column) {
+        const bool banner = column >= 18 && column < 62 && row >= 6 && row < 17;
+        if (!banner) {
+          ASSERT_EQ(machine.video.Cell(column, row), 0x0720) << column << "," << row;
+        }
+      }
+    machine.keyboard.Push(pc::KeyWord(0x01, 27));  // Esc: the program ends at once
   });
   machine.video.Cells()[0] = 0x4141;
   EXPECT_EQ(RunKorvan(shell, {"/COM=3F8H,4"}), 0);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "sim/demo_pages.h"
 #include "videotex/page_text.h"
 #include "videotex/terminal_fixture.h"
@@ -229,6 +231,24 @@ TEST_F(DemoSession, DisconnectEndsTheSession) {
   Take();
   EXPECT_EQ(service.page(), Page::Welcome);
   EXPECT_EQ(last, demo::WelcomePage());
+}
+
+}  // namespace
+}  // namespace sim
+
+namespace sim {
+namespace {
+
+// The pages the end-to-end replay serves are the demo's own, byte for byte.
+TEST(DemoPages, TheReplayFixturesAreTheDemoPages) {
+  auto read = [](const char* name) {
+    std::ifstream in(std::string(KORVAN_SOURCE_DIR) + "/tests/e2e/fixtures/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(read("demo_welcome.vdt"), demo::WelcomePage());
+  EXPECT_EQ(read("demo_menu.vdt"), demo::MenuPage(""));
+  EXPECT_EQ(read("demo_search_form.vdt"), demo::SearchFormPage("", "", false));
+  EXPECT_EQ(read("demo_results_martin_paris.vdt"), demo::ResultsPage(SearchDirectory("MARTIN", "PARIS"), 0));
 }
 
 }  // namespace

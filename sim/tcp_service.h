@@ -1,0 +1,58 @@
+// A videotex service reached over a raw TCP stream: the bytes the user sends
+// go out as they come; the service's stream is read a byte at a time as the
+// modem asks for it, so a fast sender is held back by TCP's own flow control.
+#pragma once
+
+#include <sys/socket.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "sim/tcp_connector.h"
+#include "sim/service.h"
+
+namespace pc {
+class Machine;
+}
+
+namespace sim {
+
+class TcpService : public Service {
+ public:
+  TcpService(pc::Machine& machine, std::string host, std::string port);
+  ~TcpService() override;
+
+  void Connect() override;
+  void Disconnect() override;
+  bool Established() const override { return state_ == State::Open; }
+  void Send(uint8_t value) override;
+  Take Receive(uint8_t& value) override;
+  const std::string& GoneReason() const override { return reason_; }
+
+  // How long resolving and connecting may take together.
+  pc::Nanos connectTimeoutNs = 10 * pc::kNanosPerSecond;
+
+ private:
+  enum class State : uint8_t { Closed, Connecting, Open, Gone };
+  void Connected(int fd, const std::string& error);
+  void OnSocket(short revents);
+  void Flush();
+  void UpdateWatch();
+  void Fail(const std::string& reason);
+  void CloseSocket();
+  std::string Where() const;
+
+  pc::Machine& machine_;
+  std::string host_;
+  std::string port_;
+  TcpConnector connector_;
+  State state_ = State::Closed;
+  int fd_ = -1;
+  bool wantRead_ = false;  // the modem waits for a byte: watch for one
+  std::string out_;        // typed bytes the socket has not taken yet
+  std::string reason_;
+};
+
+}  // namespace sim

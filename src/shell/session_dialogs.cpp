@@ -1,0 +1,68 @@
+// F1, F2, F3 and the quit confirmation.
+#include "shell/session_dialogs.h"
+
+#include "minitel/minitel_commands.h"
+#include "script/run_loop.h"
+#include "shell/banner.h"
+#include "shell/beep.h"
+#include "shell/dialogs.h"
+#include "shell/file_name_dialog.h"
+#include "shell/session_marks.h"
+#include "shell/startup.h"
+
+namespace korvan {
+namespace {
+
+constexpr const char* kRunScriptTitle = "Executer les instructions \"ZUMAK\"";
+constexpr const char* kSure = "Vous \x88tes s\x96r ?";
+
+// Edits the name until a script opens (true) or the user abandons (false).
+bool AskAndOpenScript(Shell& shell) {
+  for (;;) {
+    if (!EditFileName(shell.screen, shell.keys, shell.settings.scriptFileName)) return false;
+    if (script::ScriptOpen(shell.engine, shell.settings.scriptFileName)) {
+      ResetMinitelSettings(shell.commands);
+      return true;
+    }
+    if (ChoiceBox(shell.screen, shell.keys, "", "Fichier introuvable", "", false) != kChoiceReprise) return false;
+  }
+}
+
+}  // namespace
+
+void RunScriptDialog(Shell& shell) {
+  const bool was = PauseForDialog(shell);
+  if (shell.scriptRunning) {
+    Beep(shell.console);
+  } else {
+    OpenFileNameDialog(shell.screen, kRunScriptTitle);
+    const bool started = AskAndOpenScript(shell);
+    shell.screen.RestoreRegion();
+    if (started) MarkScriptRunning(shell);
+  }
+  RestorePause(shell, was);
+}
+
+void StopScriptDialog(Shell& shell) {
+  const bool was = PauseForDialog(shell);
+  if (ChoiceBox(shell.screen, shell.keys, "", "Arr\x88ter l'\x82xecution ...", kSure, true) == kChoiceContinuer) {
+    script::ScriptClose(shell.engine);
+    MarkScriptStopped(shell);
+  }
+  RestorePause(shell, was);
+}
+
+bool ConfirmQuit(Shell& shell) {
+  const bool was = PauseForDialog(shell);
+  const bool quit = ChoiceBox(shell.screen, shell.keys, "", "Quitter KORVAN ...", kSure, true) == kChoiceContinuer;
+  RestorePause(shell, was);
+  return quit;
+}
+
+void ShowInfo(Shell& shell) {
+  const bool was = PauseForDialog(shell);
+  ShowBanner(shell.screen, shell.keys, false);
+  RestorePause(shell, was);
+}
+
+}  // namespace korvan
