@@ -36,44 +36,52 @@ bool IsDelimiter(uint8_t c) {
 void NextToken(ScriptEngine& engine, ShortString& token) {
   ScriptContext& c = engine.context;
   const ShortString& line = c.lineText;
+  const uint8_t* text = line.data();  // text[position - 1]: positions count from 1
   const int length = line.Length();
   token.Clear();
-  while (c.position <= length && line.At(c.position) <= 0x20) ++c.position;
+  int position = c.position;
+  while (position <= length && text[position - 1] <= 0x20) ++position;
+  c.position = static_cast<uint16_t>(position);
   c.column = c.position;
-  if (c.position > length) {
-    c.lastToken = "[EOLN]";
+  if (position > length) {
+    c.lastToken.Assign("[EOLN]");
     return;
   }
-  uint8_t ch = UpCase(line.At(c.position));
+  uint8_t ch = UpCase(text[position - 1]);
   if (IsDelimiter(ch)) {
     if (ch == ';') {  // the rest of the line is a comment; the position stays put
-      c.lastToken = "[EOLN]";
+      c.lastToken.Assign("[EOLN]");
       return;
     }
     token.Append(ch);
-    c.lastToken = token;
-    ++c.position;
+    c.lastToken.Assign(token.view());
+    c.position = static_cast<uint16_t>(position + 1);
     return;
   }
-  while (c.position <= length) {
-    ch = UpCase(line.At(c.position));
+  // Built in place and stored once; a token is never longer than its line.
+  char out[ShortString::kCapacity];
+  int n = 0;
+  while (position <= length) {
+    ch = UpCase(text[position - 1]);
     if (IsDelimiter(ch)) break;
-    token.Append(ch);
-    ++c.position;
+    out[n++] = static_cast<char>(ch);
+    ++position;
     if (ch != kQuote) continue;
     // A quoted section: verbatim up to a quote that is not doubled.
-    while (c.position <= length) {
-      const uint8_t q = line.At(c.position++);
-      token.Append(q);
+    while (position <= length) {
+      const uint8_t q = text[position++ - 1];
+      out[n++] = static_cast<char>(q);
       if (q != kQuote) continue;
-      if (c.position <= length && line.At(c.position) == kQuote) {
-        token.Append(kQuote);
-        ++c.position;
+      if (position <= length && text[position - 1] == kQuote) {
+        out[n++] = kQuote;
+        ++position;
         continue;
       }
       break;
     }
   }
+  c.position = static_cast<uint16_t>(position);
+  token.Assign(std::string_view(out, static_cast<size_t>(n)));
   SetLastToken(c, token.view());
 }
 

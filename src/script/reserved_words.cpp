@@ -48,16 +48,48 @@ std::string_view FunctionName(int index) {
                                                                      : std::string_view();
 }
 
+namespace {
+
+// Every name of a table chained by its length and last letter, in table
+// order, so a lookup compares only the few names that could be equal and
+// still finds the first equal one.
+constexpr size_t kLongestWord = 16;
+
+template <size_t N>
+struct WordIndex {
+  uint8_t head[kLongestWord + 1][256] = {};  // 1 + the position of the first name, 0 none
+  uint8_t next[N] = {};                      // 1 + the position of the next name, 0 none
+
+  constexpr explicit WordIndex(const std::string_view (&words)[N]) {
+    for (size_t i = N; i-- > 0;) {
+      const std::string_view w = words[i];
+      uint8_t& first = head[w.size()][static_cast<uint8_t>(w.back())];
+      next[i] = first;
+      first = static_cast<uint8_t>(i + 1);
+    }
+  }
+
+  // 1 + the position of the first equal name, 0 when none.
+  int Find(const std::string_view (&words)[N], std::string_view name) const {
+    if (name.empty() || name.size() > kLongestWord) return 0;
+    for (int i = head[name.size()][static_cast<uint8_t>(name.back())]; i != 0; i = next[i - 1])
+      if (words[i - 1] == name) return i;
+    return 0;
+  }
+};
+
+constexpr WordIndex kStatementIndex(kStatements);
+constexpr WordIndex kFunctionIndex(kFunctions);
+
+}  // namespace
+
 uint8_t LookupStatement(std::string_view name) {
-  for (int i = 0; i < kStatementCount; ++i)
-    if (kStatements[i] == name) return static_cast<uint8_t>(i + 1);
-  return 0;
+  return static_cast<uint8_t>(kStatementIndex.Find(kStatements, name));
 }
 
 uint8_t LookupBuiltinFunction(std::string_view name) {
-  for (int i = kFirstFunctionIndex; i <= kLastFunctionIndex; ++i)
-    if (kFunctions[i - kFirstFunctionIndex] == name) return static_cast<uint8_t>(i);
-  return 0;
+  const int found = kFunctionIndex.Find(kFunctions, name);
+  return found ? static_cast<uint8_t>(found - 1 + kFirstFunctionIndex) : 0;
 }
 
 uint16_t LookupFunction(ScriptEngine& engine, const ShortString& name) {

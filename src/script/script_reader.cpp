@@ -13,21 +13,29 @@ constexpr uint8_t kCr = 0x0D;
 constexpr uint8_t kLf = 0x0A;
 constexpr uint8_t kEndOfFileMark = 0x1A;
 
-// Steps 4 and 5 of reading a line; stores into line when given.
+// Steps 4 and 5 of reading a line; stores into line when given. The bytes up
+// to the next CR or end mark are taken from the block in one run; the block
+// is refilled only when a byte past it is needed, as byte by byte.
 void ConsumeLine(ScriptEngine& engine, ShortString* line) {
   for (;;) {
-    const uint8_t b = NextFileByte(engine);
-    if (engine.bytesInBuffer == 0 || b == kEndOfFileMark) return;
-    if (b == kCr) {
-      const uint8_t next = NextFileByte(engine);
-      if (engine.bytesInBuffer == 0 || next == kLf) return;
-      if (line) {
-        line->Append(kCr);  // Append drops what passes 255 bytes
-        line->Append(next);
-      }
-      continue;
+    if (engine.bufferPosition >= engine.bytesInBuffer) FillReadBuffer(engine);
+    if (engine.bytesInBuffer == 0) return;
+    const uint8_t* block = engine.readBuffer;
+    const uint16_t start = engine.bufferPosition;
+    uint16_t stop = start;
+    while (stop < engine.bytesInBuffer && block[stop] != kCr && block[stop] != kEndOfFileMark) ++stop;
+    if (line && stop > start)  // Append drops what passes 255 bytes
+      line->Append(std::string_view(reinterpret_cast<const char*>(block + start), stop - start));
+    engine.bufferPosition = stop;
+    if (stop == engine.bytesInBuffer) continue;
+    const uint8_t b = block[engine.bufferPosition++];
+    if (b == kEndOfFileMark) return;
+    const uint8_t next = NextFileByte(engine);  // after a CR
+    if (engine.bytesInBuffer == 0 || next == kLf) return;
+    if (line) {
+      line->Append(kCr);
+      line->Append(next);
     }
-    if (line) line->Append(b);
   }
 }
 
