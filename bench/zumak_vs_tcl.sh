@@ -14,7 +14,7 @@ if ! command -v tclsh >/dev/null; then
   exit 1
 fi
 n=${KORVAN_LOOP_COUNT:-500000}
-scan=${KORVAN_SCAN_LINES:-300000}
+scan=${KORVAN_SCAN_LINES:-2000000}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
@@ -50,7 +50,7 @@ Z
 {
   echo "DEFLONG I"
   echo "GOTO FIN"
-  for ((k = 0; k < scan; ++k)); do echo "I = ADD(I, $k)"; done
+  awk -v n="$scan" 'BEGIN { for (k = 0; k < n; ++k) print "I = ADD(I, " k ")" }'
   echo "LABEL FIN"
 } | crlf "$dir/scan.zmk"
 printf 'PRINT(%s)\r\n' "'x'" >"$dir/empty.zmk"

@@ -1,7 +1,9 @@
 // The command table and the dispatcher.
 #include "minitel/minitel_commands.h"
 
+#include <array>
 #include <iterator>
+#include <string_view>
 
 #include "minitel/command_handlers.h"
 #include "script/error_report.h"
@@ -45,8 +47,15 @@ static_assert(std::size(kCommands) == kMinitelCommandCount);
 }  // namespace
 
 uint16_t MinitelCommandLookup(const ShortString& name) {
-  for (uint16_t i = 0; i < std::size(kCommands); ++i)
-    if (name.view() == kCommands[i].name) return static_cast<uint16_t>(i + 1);
+  // Asked for every name that is no built-in word, so the names' lengths are
+  // measured once.
+  static const auto names = [] {
+    std::array<std::string_view, std::size(kCommands)> views{};
+    for (size_t i = 0; i < views.size(); ++i) views[i] = kCommands[i].name;
+    return views;
+  }();
+  for (uint16_t i = 0; i < names.size(); ++i)
+    if (name.view() == names[i]) return static_cast<uint16_t>(i + 1);
   return 0;
 }
 

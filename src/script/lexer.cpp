@@ -2,6 +2,8 @@
 // string literals in place.
 #include "script/lexer.h"
 
+#include <algorithm>
+
 #include "script/engine.h"
 
 namespace script {
@@ -12,7 +14,12 @@ constexpr uint8_t kQuote = '\'';
 
 uint8_t UpCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
 
-void SetLastToken(ScriptContext& c, std::string_view text) { c.lastToken.Assign(text.substr(0, kLastTokenLength)); }
+// Byte by byte: a call to copy a few bytes costs more than the copy.
+void SetLastToken(ScriptContext& c, const ShortString& token) {
+  const int n = std::min<int>(token.Length(), kLastTokenLength);
+  c.lastToken.Clear();
+  for (int i = 0; i < n; ++i) c.lastToken.Append(token.data()[i]);
+}
 
 int DigitValue(uint8_t c, int base) {
   int v = -1;
@@ -54,26 +61,23 @@ void NextToken(ScriptEngine& engine, ShortString& token) {
       return;
     }
     token.Append(ch);
-    c.lastToken.Assign(token.view());
+    SetLastToken(c, token);
     c.position = static_cast<uint16_t>(position + 1);
     return;
   }
-  // Built in place and stored once; a token is never longer than its line.
-  char out[ShortString::kCapacity];
-  int n = 0;
   while (position <= length) {
     ch = UpCase(text[position - 1]);
     if (IsDelimiter(ch)) break;
-    out[n++] = static_cast<char>(ch);
+    token.Append(ch);
     ++position;
     if (ch != kQuote) continue;
     // A quoted section: verbatim up to a quote that is not doubled.
     while (position <= length) {
       const uint8_t q = text[position++ - 1];
-      out[n++] = static_cast<char>(q);
+      token.Append(q);
       if (q != kQuote) continue;
       if (position <= length && text[position - 1] == kQuote) {
-        out[n++] = kQuote;
+        token.Append(kQuote);
         ++position;
         continue;
       }
@@ -81,8 +85,7 @@ void NextToken(ScriptEngine& engine, ShortString& token) {
     }
   }
   c.position = static_cast<uint16_t>(position);
-  token.Assign(std::string_view(out, static_cast<size_t>(n)));
-  SetLastToken(c, token.view());
+  SetLastToken(c, token);
 }
 
 int DecodeStringLiteral(ShortString& text) {
