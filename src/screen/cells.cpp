@@ -39,7 +39,14 @@ void TextScreen::WriteWord(unsigned index, uint16_t cell) {
 
 void TextScreen::PutCell(uint8_t character, uint8_t column, uint8_t row, uint8_t attribute) {
   if (!state_.ready || column >= state_.columns || row >= state_.rows) return;
-  WriteWord(row * state_.columns + column, static_cast<uint16_t>((attribute << 8) | character));
+  const uint16_t cell = static_cast<uint16_t>((attribute << 8) | character);
+  const unsigned index = row * state_.columns + column;
+  // Without the retrace wait, straight into video memory: the page is
+  // painted cell by cell as it arrives.
+  if (!state_.retraceWait)
+    machine_.memory.WriteWord(state_.segment, static_cast<uint16_t>(state_.offset + 2 * index), cell);
+  else
+    WriteWord(index, cell);
 }
 
 void TextScreen::PutString(const ShortString& text, uint8_t column, uint8_t row, uint8_t attribute) {
@@ -61,6 +68,11 @@ void TextScreen::WriteCells(const uint16_t* source, uint8_t column, uint8_t row,
   if (!state_.ready || column >= state_.columns || row >= state_.rows) return;
   const int n = std::min<int>(count, state_.columns - column);
   const unsigned start = row * state_.columns + column;
+  if (!state_.retraceWait) {
+    for (int i = 0; i < n; ++i)
+      machine_.memory.WriteWord(state_.segment, static_cast<uint16_t>(state_.offset + 2 * (start + i)), source[i]);
+    return;
+  }
   for (int i = 0; i < n; ++i) WriteWord(start + i, source[i]);
 }
 
