@@ -31,32 +31,6 @@ void InitTerminal(VideotexTerminal& t, PageBuffer* page, DrcsStore* drcs) {
   t.drcs = drcs;
 }
 
-void ResolveSerialAttributes(uint8_t row, uint8_t character, uint16_t& attributes,
-                             uint16_t& pending, uint16_t leftWord, bool delimit) {
-  if ((attributes & attr::kMosaic) == 0) {
-    if (delimit && character == 0x20 && pending != 0) {
-      attributes |= attr::kDelimiter;
-      pending = 0;
-    } else {
-      attributes &= static_cast<uint16_t>(~(attr::kSerialText | attr::kDelimiter));
-      attributes |= leftWord & attr::kSerialText;
-    }
-  } else {
-    if (delimit && character == 0x20 && (pending & attr::kMasked) != 0) {
-      attributes |= attr::kDelimiter;
-      pending = 0;
-    } else {
-      attributes &= static_cast<uint16_t>(~(attr::kMasked | attr::kDelimiter));
-      attributes |= leftWord & attr::kMasked;
-      // A mosaic shows its background and lining at once.
-      pending &= static_cast<uint16_t>(~(attr::kBackground | attr::kLining));
-    }
-  }
-  // The status row and row 1 have no room above for double size.
-  if (row <= 1 && (attributes & attr::kSize) == attr::kSize)
-    attributes &= static_cast<uint16_t>(~attr::kSize);
-}
-
 void PutCellPropagate(PageBuffer& page, uint8_t column, uint8_t row, uint8_t character,
                       uint16_t attributes) {
   PageCell* cells = page.cells[row];

@@ -122,9 +122,33 @@ void InitDrcsBuffer(DrcsStore* drcs);
 void InitTerminal(VideotexTerminal& t, PageBuffer* page, DrcsStore* drcs);
 
 // Decides the final attribute word of a character about to be written at
-// `row`; `attributes` and `pending` are updated in place.
-void ResolveSerialAttributes(uint8_t row, uint8_t character, uint16_t& attributes,
-                             uint16_t& pending, uint16_t leftWord, bool delimit);
+// `row`; `attributes` and `pending` are updated in place. Inline: every
+// received character goes through it.
+inline void ResolveSerialAttributes(uint8_t row, uint8_t character, uint16_t& attributes,
+                                    uint16_t& pending, uint16_t leftWord, bool delimit) {
+  if ((attributes & attr::kMosaic) == 0) {
+    if (delimit && character == 0x20 && pending != 0) {
+      attributes |= attr::kDelimiter;
+      pending = 0;
+    } else {
+      attributes &= static_cast<uint16_t>(~(attr::kSerialText | attr::kDelimiter));
+      attributes |= leftWord & attr::kSerialText;
+    }
+  } else {
+    if (delimit && character == 0x20 && (pending & attr::kMasked) != 0) {
+      attributes |= attr::kDelimiter;
+      pending = 0;
+    } else {
+      attributes &= static_cast<uint16_t>(~(attr::kMasked | attr::kDelimiter));
+      attributes |= leftWord & attr::kMasked;
+      // A mosaic shows its background and lining at once.
+      pending &= static_cast<uint16_t>(~(attr::kBackground | attr::kLining));
+    }
+  }
+  // The status row and row 1 have no room above for double size.
+  if (row <= 1 && (attributes & attr::kSize) == attr::kSize)
+    attributes &= static_cast<uint16_t>(~attr::kSize);
+}
 
 void PutCellPropagate(PageBuffer& page, uint8_t column, uint8_t row, uint8_t character,
                       uint16_t attributes);
