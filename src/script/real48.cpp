@@ -9,26 +9,30 @@ namespace script {
 
 namespace {
 constexpr int kExponentBias = 129;
-constexpr double kFractionScale = 549755813888.0;  // 2^39
 }  // namespace
 
 const double kRealMax = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
 const double kRealMinPositive = std::ldexp(1.0, -128);
 
+// Both directions work on the double's own bits: the REAL's 39-bit fraction
+// is the top of the double's 52, and its exponents all fit a normal double.
 bool EncodeReal(double x, uint8_t out[kRealBytes]) {
   if (std::isnan(x) || std::isinf(x)) return false;
-  if (x == 0.0) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  // Zero and the subnormals are far below the smallest REAL.
+  if (biased == 0) {
     std::memset(out, 0, kRealBytes);
     return true;
   }
-  const bool negative = x < 0;
-  int exp2 = 0;
-  const double m = std::frexp(std::fabs(x), &exp2);  // |x| = m * 2^exp2, m in [0.5, 1)
-  int exponent = exp2 - 1 + kExponentBias;
-  // (2m - 1) * 2^39 is exact in a double; round it half away from zero.
-  double fraction = std::floor((2.0 * m - 1.0) * kFractionScale + 0.5);
-  if (fraction >= kFractionScale) {
-    fraction = 0;
+  const bool negative = (bits >> 63) != 0;
+  // |x| = 1.f * 2^(biased - 1023); the REAL keeps f to 39 bits, rounded half
+  // away from zero.
+  int exponent = biased - 1023 + kExponentBias;
+  uint64_t f = ((bits & ((uint64_t{1} << 52) - 1)) + (uint64_t{1} << 12)) >> 13;
+  if (f >> 39) {
+    f = 0;
     ++exponent;
   }
   if (exponent > 255) return false;
@@ -36,7 +40,6 @@ bool EncodeReal(double x, uint8_t out[kRealBytes]) {
     std::memset(out, 0, kRealBytes);
     return true;
   }
-  uint64_t f = static_cast<uint64_t>(fraction);
   out[0] = static_cast<uint8_t>(exponent);
   for (int i = 1; i <= 5; ++i) {
     out[i] = static_cast<uint8_t>(f & 0xFF);
@@ -50,8 +53,11 @@ double DecodeReal(const uint8_t in[kRealBytes]) {
   if (in[0] == 0) return 0.0;
   uint64_t f = in[5] & 0x7F;
   for (int i = 4; i >= 1; --i) f = (f << 8) | in[i];
-  const double magnitude = std::ldexp(1.0 + static_cast<double>(f) / kFractionScale, in[0] - kExponentBias);
-  return (in[5] & 0x80) ? -magnitude : magnitude;
+  const uint64_t bits = (static_cast<uint64_t>(in[5] & 0x80) << 56) |
+                        (static_cast<uint64_t>(in[0] - kExponentBias + 1023) << 52) | (f << 13);
+  double x = 0;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
 }
 
 bool RoundToReal(double x, double& rounded) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 #include "script/literals.h"
 #include "script/real48.h"
@@ -66,6 +69,74 @@ TEST(Real48, RangeLimits) {
   EXPECT_EQ(b[0], 0);
   ASSERT_TRUE(EncodeReal(kRealMax, b));
   EXPECT_EQ(b[0], 255);
+}
+
+// The conversions as first written, through frexp and ldexp: the ones on
+// the double's bits must give the same bytes and values.
+bool ReferenceEncode(double x, uint8_t out[6]) {
+  if (std::isnan(x) || std::isinf(x)) return false;
+  if (x == 0.0) {
+    std::memset(out, 0, 6);
+    return true;
+  }
+  const bool negative = x < 0;
+  int exp2 = 0;
+  const double m = std::frexp(std::fabs(x), &exp2);
+  int exponent = exp2 - 1 + 129;
+  double fraction = std::floor((2.0 * m - 1.0) * 549755813888.0 + 0.5);
+  if (fraction >= 549755813888.0) {
+    fraction = 0;
+    ++exponent;
+  }
+  if (exponent > 255) return false;
+  if (exponent < 1) {
+    std::memset(out, 0, 6);
+    return true;
+  }
+  uint64_t f = static_cast<uint64_t>(fraction);
+  out[0] = static_cast<uint8_t>(exponent);
+  for (int i = 1; i <= 5; ++i) {
+    out[i] = static_cast<uint8_t>(f & 0xFF);
+    f >>= 8;
+  }
+  out[5] = static_cast<uint8_t>((out[5] & 0x7F) | (negative ? 0x80 : 0));
+  return true;
+}
+
+double ReferenceDecode(const uint8_t in[6]) {
+  if (in[0] == 0) return 0.0;
+  uint64_t f = in[5] & 0x7F;
+  for (int i = 4; i >= 1; --i) f = (f << 8) | in[i];
+  const double magnitude = std::ldexp(1.0 + static_cast<double>(f) / 549755813888.0, in[0] - 129);
+  return (in[5] & 0x80) ? -magnitude : magnitude;
+}
+
+TEST(Real48, SameAsThroughFrexpAndLdexp) {
+  std::mt19937_64 random(48);
+  auto check = [](double x) {
+    uint8_t mine[6] = {1, 2, 3, 4, 5, 6};
+    uint8_t reference[6] = {1, 2, 3, 4, 5, 6};
+    ASSERT_EQ(EncodeReal(x, mine), ReferenceEncode(x, reference)) << x;
+    ASSERT_EQ(0, std::memcmp(mine, reference, 6)) << x;
+    const double a = DecodeReal(mine);
+    const double b = ReferenceDecode(mine);
+    ASSERT_EQ(0, std::memcmp(&a, &b, sizeof a)) << x;
+  };
+  const double edges[] = {0.0, -0.0, 1.0, -1.0, 1.5, 0.1, kRealMax, -kRealMax, kRealMinPositive,
+                          kRealMinPositive / 2, std::nextafter(kRealMinPositive, 0.0),
+                          std::ldexp(1.0, 127), std::ldexp(2.0 - std::ldexp(1.0, -40), 126),
+                          std::ldexp(1.0, -1074), std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::infinity(), std::nan("")};
+  for (double x : edges) check(x);
+  for (int i = 0; i < 200000; ++i) {
+    uint64_t bits = random();
+    if (i % 2) bits = (bits & ~(uint64_t{0x7FF} << 52)) | (static_cast<uint64_t>((1023 - 140 + i % 280) & 0x7FF) << 52);
+    if (i % 3 == 0) bits = (bits & ~uint64_t{0x1FFF}) | (i % 6 ? 0x1000 : 0x0FFF);  // rounding edges
+    double x = 0;
+    std::memcpy(&x, &bits, sizeof x);
+    check(x);
+    if (testing::Test::HasFatalFailure()) return;
+  }
 }
 
 TEST(Literals, Integers) {
