@@ -2,6 +2,8 @@
 // assembled one at a time with the CR LF and 0x1A rules.
 #include "script/script_reader.h"
 
+#include <cstring>
+
 #include "platform/machine.h"
 #include "script/engine.h"
 
@@ -22,8 +24,12 @@ void ConsumeLine(ScriptEngine& engine, ShortString* line) {
     if (engine.bytesInBuffer == 0) return;
     const uint8_t* block = engine.readBuffer;
     const uint16_t start = engine.bufferPosition;
-    uint16_t stop = start;
-    while (stop < engine.bytesInBuffer && block[stop] != kCr && block[stop] != kEndOfFileMark) ++stop;
+    const uint8_t* end = block + engine.bytesInBuffer;
+    const void* cr = std::memchr(block + start, kCr, engine.bytesInBuffer - start);
+    const uint8_t* runEnd = cr ? static_cast<const uint8_t*>(cr) : end;
+    const void* mark = std::memchr(block + start, kEndOfFileMark, static_cast<size_t>(runEnd - (block + start)));
+    if (mark) runEnd = static_cast<const uint8_t*>(mark);
+    const uint16_t stop = static_cast<uint16_t>(runEnd - block);
     if (line && stop > start)  // Append drops what passes 255 bytes
       line->Append(std::string_view(reinterpret_cast<const char*>(block + start), stop - start));
     engine.bufferPosition = stop;
