@@ -38,7 +38,7 @@ void Modem::LineOpened() {
 }
 
 void Modem::OnAnswered(uint8_t code) {
-  if (firstCallMade_) return;
+  if (firstCallMade_ || firstCall_ == FirstCall::ByUser) return;
   if (code == kSpeedCommand) speedCommandSeen_ = true;
   clock_.Cancel(firstCallEvent_);
   firstCallEvent_ = 0;

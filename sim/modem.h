@@ -25,7 +25,8 @@ class Modem {
   // moment the PC opens the line (DTR raised: a COM port of the virtual PC,
   // where the program may show its banner for as long as the user reads it),
   // or from the PC's first request (on a pty, where no DTR is seen).
-  enum class FirstCall : uint8_t { AfterLineOpened, AfterFirstRequest };
+  // ByUser: never by itself, only on the Connexion/Fin key.
+  enum class FirstCall : uint8_t { AfterLineOpened, AfterFirstRequest, ByUser };
 
   // `socketOutput` is called when the Minitel has something new for its socket.
   Modem(pc::Clock& clock, LocalMinitel& minitel, Service& service, std::function<void()> socketOutput);
