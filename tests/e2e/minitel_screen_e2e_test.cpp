@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "tmux_session.h"
 
 namespace {
@@ -73,6 +75,25 @@ TEST_F(MinitelScreenE2e, EndsOnSigtermWithTheTerminalBack) {
   ASSERT_TRUE(s.WaitFor("SHELL-BACK")) << s.Screen();
   EXPECT_EQ(ReadFile(dir_ + "/status"), "EXIT=143\n");
   EXPECT_NE(s.Screen().find("ECHO-ON"), std::string::npos) << s.Screen();  // cooked mode again
+}
+
+TEST_F(MinitelScreenE2e, KorvanOnItsPtyFollowsTheSamePage) {
+  if (access(Bin("src/korvan").c_str(), X_OK) != 0) GTEST_SKIP() << "korvan is not built";
+  e2e::TmuxSession minitel(80, 26, Command("--screen"));
+  ASSERT_TRUE(minitel.WaitFor("/dev/pts/")) << minitel.Screen();
+  const std::string screen = minitel.Screen();
+  const size_t at = screen.find("/dev/pts/");
+  const std::string path = screen.substr(at, screen.find_first_not_of("0123456789", at + 9) - at);
+  e2e::TmuxSession korvan(80, 25, "sh -c " + e2e::Quote("cd " + dir_ + " && KORVAN_COM1=" + path + " " +
+                                                         Bin("src/korvan") + " /COM1; sleep 30"));
+  ASSERT_TRUE(korvan.WaitFor("Tapez une touche pour continuer")) << korvan.Screen();
+  korvan.SendKeys("Enter");
+  ASSERT_TRUE(minitel.WaitFor("Service de d\u00e9monstration")) << minitel.Screen();
+  ASSERT_TRUE(korvan.WaitFor("Service de d\u00e9monstration")) << korvan.Screen();
+  minitel.SendKeys("F6");  // the Minitel's own key, KORVAN sees the page change
+  ASSERT_TRUE(minitel.WaitFor("Votre choix")) << minitel.Screen();
+  ASSERT_TRUE(korvan.WaitFor("Votre choix")) << korvan.Screen();
+  EXPECT_NE(korvan.Screen().find("1  Annuaire"), std::string::npos) << korvan.Screen();
 }
 
 TEST_F(MinitelScreenE2e, RefusesATerminalTooSmall) {
