@@ -113,10 +113,8 @@ bool MinitelKeyboard::Feed(uint8_t value, std::string& out) {
     utf8Lead_ = value;
     utf8Left_ = utf8Length_ = value >= 0xF0 ? 3 : value >= 0xE0 ? 2 : 1;
     codePoint_ = value & (value >= 0xF0 ? 0x07 : value >= 0xE0 ? 0x0F : 0x1F);
-  } else if (value >= 0x80) {
-    Letter(value, out);  // a Latin-1 terminal
   } else {
-    Letter(value, out);
+    Letter(value, out);  // ASCII, or a byte of a Latin-1 terminal
   }
   return true;
 }
