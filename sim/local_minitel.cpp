@@ -180,16 +180,49 @@ void LocalMinitel::FromService(uint8_t value) {
     case SequenceSplitter::Result::Pending:
       return;
     case SequenceSplitter::Result::Plain:
-      echo_.push_back(value);
+      Echo(value);
       return;
     case SequenceSplitter::Result::PlainAfterEsc:
-      echo_.push_back(vdt::kEsc);
-      echo_.push_back(value);
+      Echo(vdt::kEsc);
+      Echo(value);
       return;
     case SequenceSplitter::Result::Sequence:
       ServiceSequence(fromService_.sequence());
       return;
   }
+}
+
+void LocalMinitel::Echo(uint8_t value) {
+  echo_.push_back(value);
+  if (shown) shown(value);
+}
+
+void LocalMinitel::KeyPressed(uint8_t value) {
+  if (keyAfterSep_) {
+    keyAfterSep_ = false;
+    if (value == vdt::key::kConnexionFin) {
+      if (connexionFin) connexionFin();
+      return;
+    }
+    if (connected_) {
+      ToService(vdt::kSep);
+      ToService(value);
+    } else {
+      echo_.push_back(vdt::kSep);
+      echo_.push_back(value);
+    }
+    return;
+  }
+  if (value == vdt::kSep) {
+    keyAfterSep_ = true;
+    return;
+  }
+  if (connected_) {
+    ToService(value);  // the service echoes what it wants shown
+    return;
+  }
+  echo_.push_back(value);
+  if (shown) shown(value);
 }
 
 void LocalMinitel::ServiceSequence(const uint8_t* seq) {

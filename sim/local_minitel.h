@@ -61,8 +61,17 @@ class LocalMinitel {
   void FromService(uint8_t value);
   // Bytes the PC sends while connected go on to the service.
   std::function<void(uint8_t)> toService;
-  // The PC sent Connexion/Fin (SEP 0x49): never forwarded as bytes.
+  // The PC sent Connexion/Fin (SEP 0x49), or the user pressed it: never
+  // forwarded as bytes.
   std::function<void()> connexionFin;
+
+  // --- the Minitel's own screen and keyboard ---
+  // Each byte the screen shows: the service's stream (as echoed to the
+  // socket) and, offline, the keyboard's local echo.
+  std::function<void(uint8_t)> shown;
+  // A byte of the keyboard: to the service while connected, to the socket
+  // while offline (shown on the screen too, function keys excepted).
+  void KeyPressed(uint8_t value);
   // The Minitel has answered a PRO1 or PRO2 request with this code (0x70
   // the status probe, 0x6B the speed command...).
   std::function<void(uint8_t code)> answered;
@@ -78,6 +87,7 @@ class LocalMinitel {
   void ServiceSequence(const uint8_t* seq);
   void SetScroll(bool on, bool tellSocket);
   void ToService(uint8_t value);
+  void Echo(uint8_t value);
   void Answered(uint8_t code);
 
   MinitelModel model_;
@@ -90,6 +100,7 @@ class LocalMinitel {
   // PC -> Minitel: protocol sequences are answered, never forwarded.
   SequenceSplitter fromSocket_;
   bool afterSep_ = false;
+  bool keyAfterSep_ = false;
   // Service -> Minitel: protocol sequences are consumed, the rest echoed.
   SequenceSplitter fromService_;
 };

@@ -1,12 +1,15 @@
 // minitel-sim: the simulated local Minitel on a pseudo-terminal. Prints the
-// slave's path, then serves it until SIGTERM or SIGINT.
+// slave's path, then serves it until SIGTERM or SIGINT; with --screen it also
+// shows the Minitel's screen and takes its keyboard in this terminal.
 #include <getopt.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/machine.h"
+#include "sim/minitel_screen.h"
 #include "sim/pty_server.h"
 #include "sim/service_factory.h"
 
@@ -26,6 +29,17 @@ int Usage(FILE* out) {
       "  -c, --capture FILE              append every byte sent to the program to FILE\n"
       "                                  (a videotex capture korvan-vdt reads back)\n"
       "  -v, --verbose                   log each byte on standard error\n"
+      "  -d, --screen                    show the Minitel's screen in this terminal\n"
+      "                                  (40x26 at least) and type on its keyboard:\n"
+      "                                  F1-F9 Envoi, Retour, R\u00e9p\u00e9tition, Guide,\n"
+      "                                  Annulation, Sommaire, Correction, Suite,\n"
+      "                                  Connexion/Fin; Enter Envoi, Backspace\n"
+      "                                  Correction, Ctrl-C quits. The Minitel dials\n"
+      "                                  after two quiet seconds on the pty.\n"
+      "  -o, --start-offline             the Minitel waits for Connexion/Fin (F9 with\n"
+      "                                  --screen, or SEP 0x49 from the pty) to dial\n"
+      "  -a, --ascii                     with --screen: ASCII only (also under a\n"
+      "                                  non-UTF-8 locale)\n"
       "  -h, --help                      this help\n",
       out);
   return out == stdout ? 0 : 2;
@@ -38,13 +52,18 @@ int main(int argc, char** argv) {
   bool verbose = false;
   std::string serviceName = "demo";
   std::string capturePath;
+  bool screen = false;
+  bool startOffline = false;
+  bool ascii = false;
   static const option kOptions[] = {
       {"speed", required_argument, nullptr, 's'},   {"model", required_argument, nullptr, 'm'},
       {"service", required_argument, nullptr, 'S'}, {"capture", required_argument, nullptr, 'c'},
       {"verbose", no_argument, nullptr, 'v'},       {"help", no_argument, nullptr, 'h'},
+      {"screen", no_argument, nullptr, 'd'},        {"start-offline", no_argument, nullptr, 'o'},
+      {"ascii", no_argument, nullptr, 'a'},
       {nullptr, 0, nullptr, 0}};
   for (;;) {
-    const int o = getopt_long(argc, argv, "s:m:S:c:vh", kOptions, nullptr);
+    const int o = getopt_long(argc, argv, "s:m:S:c:vhdoa", kOptions, nullptr);
     if (o == -1) break;
     const std::string v = optarg ? optarg : "";
     switch (o) {
@@ -63,6 +82,9 @@ int main(int argc, char** argv) {
       case 'S': serviceName = v; break;
       case 'c': capturePath = v; break;
       case 'v': verbose = true; break;
+      case 'd': screen = true; break;
+      case 'o': startOffline = true; break;
+      case 'a': ascii = true; break;
       case 'h': return Usage(stdout);
       default: return Usage(stderr);
     }
@@ -72,6 +94,8 @@ int main(int argc, char** argv) {
     std::fputs("minitel-sim: a Minitel 1B has no 9600 bit/s (use --model 2)\n", stderr);
     return 2;
   }
+
+  std::setlocale(LC_CTYPE, "");
 
   pc::MachineConfig config;
   config.clockMode = pc::ClockMode::Host;
@@ -99,15 +123,30 @@ int main(int argc, char** argv) {
       std::fputc(value, capture);
       std::fflush(capture);
     };
-  if (!server.Start(error)) {
+  // A Minitel on the screen dials by itself once the pty has been quiet for
+  // two seconds, so a program started on it meanwhile prepares it first.
+  const sim::Modem::FirstCall firstCall = startOffline ? sim::Modem::FirstCall::ByUser
+                                          : screen     ? sim::Modem::FirstCall::AfterLineOpened
+                                                       : sim::Modem::FirstCall::AfterFirstRequest;
+  if (!server.Start(error, firstCall)) {
     std::fprintf(stderr, "minitel-sim: %s\n", error.c_str());
     return 1;
   }
-  machine.AddShutdownAction([&server, capture] {
+  sim::MinitelScreen minitelScreen(machine, server, sim::TerminalColourOptions(ascii));
+  machine.AddShutdownAction([&server, &minitelScreen, capture] {
+    minitelScreen.Stop();
     server.Stop();
     if (capture) std::fclose(capture);
   });
+  machine.EndProgramOnFatalError();
   std::printf("%s\n", server.SlavePath().c_str());
   std::fflush(stdout);
+  if (screen) {
+    if (!minitelScreen.Start(error)) {
+      std::fprintf(stderr, "minitel-sim: %s\n", error.c_str());
+      machine.Terminate(2);
+    }
+    if (!startOffline) server.modem().LineOpened();
+  }
   for (;;) machine.WaitForInterrupt();
 }

@@ -27,16 +27,18 @@ Modem::~Modem() {
   if (state_ != State::Offline) service_.Disconnect();
 }
 
-void Modem::PowerOn(FirstCall firstCall) {
-  if (firstCall == FirstCall::AfterPowerOn)
-    firstCallEvent_ = clock_.ScheduleAfter(kPreparationQuietNs, [this] {
-      firstCallEvent_ = 0;
-      Dial();
-    });
+void Modem::PowerOn(FirstCall firstCall) { firstCall_ = firstCall; }
+
+void Modem::LineOpened() {
+  if (firstCall_ != FirstCall::AfterLineOpened || firstCallMade_ || firstCallEvent_ != 0) return;
+  firstCallEvent_ = clock_.ScheduleAfter(kPreparationQuietNs, [this] {
+    firstCallEvent_ = 0;
+    Dial();
+  });
 }
 
 void Modem::OnAnswered(uint8_t code) {
-  if (firstCallMade_) return;
+  if (firstCallMade_ || firstCall_ == FirstCall::ByUser) return;
   if (code == kSpeedCommand) speedCommandSeen_ = true;
   clock_.Cancel(firstCallEvent_);
   firstCallEvent_ = 0;

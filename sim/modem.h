@@ -15,16 +15,18 @@ namespace sim {
 
 constexpr pc::Nanos kModemCharTimeNs = 10 * pc::kNanosPerSecond / 1200;
 // Without a speed command the PC is taken to be done with the Minitel this
-// long after its last request (or after power-on when it sends none).
+// long after its last request (or after it opened the line when it sends none).
 constexpr pc::Nanos kPreparationQuietNs = 2 * pc::kNanosPerSecond;
 
 class Modem {
  public:
   enum class State : uint8_t { Offline, Dialing, Online, HangingUp };
-  // When the user presses Connexion/Fin the first time: counted from
-  // power-on (the PC starts with the Minitel), or from the PC's first request
-  // (the Minitel waits on a pty for a program to open it).
-  enum class FirstCall : uint8_t { AfterPowerOn, AfterFirstRequest };
+  // When the user presses Connexion/Fin the first time: counted from the
+  // moment the PC opens the line (DTR raised: a COM port of the virtual PC,
+  // where the program may show its banner for as long as the user reads it),
+  // or from the PC's first request (on a pty, where no DTR is seen).
+  // ByUser: never by itself, only on the Connexion/Fin key.
+  enum class FirstCall : uint8_t { AfterLineOpened, AfterFirstRequest, ByUser };
 
   // `socketOutput` is called when the Minitel has something new for its socket.
   Modem(pc::Clock& clock, LocalMinitel& minitel, Service& service, std::function<void()> socketOutput);
@@ -35,6 +37,8 @@ class Modem {
   // Offline at power-on, as a real Minitel; the user connects once the PC has
   // prepared it: its speed set, or no speed command within two seconds.
   void PowerOn(FirstCall firstCall);
+  // The PC raised DTR: with FirstCall::AfterLineOpened the quiet count starts.
+  void LineOpened();
   State state() const { return state_; }
   // In a session and waiting for the service to say something.
   bool WaitingForService() const { return state_ != State::Offline && pullEvent_ == 0; }
@@ -57,6 +61,7 @@ class Modem {
   std::function<void()> socketOutput_;
   State state_ = State::Offline;
   bool firstCallMade_ = false;
+  FirstCall firstCall_ = FirstCall::AfterFirstRequest;
   bool speedCommandSeen_ = false;
   pc::Clock::EventId firstCallEvent_ = 0;
   pc::Clock::EventId pullEvent_ = 0;

@@ -24,13 +24,18 @@ PtyServer::PtyServer(pc::Machine& machine, MinitelModel model, uint32_t speed, s
 
 PtyServer::~PtyServer() { Stop(); }
 
-bool PtyServer::Start(std::string& error) {
+bool PtyServer::Start(std::string& error, Modem::FirstCall firstCall) {
   if (!pc::OpenPty(pty_, error)) return false;
   machine_.host.Watch(pty_.master, [this] { OnReadable(); });
   // Nobody may have opened the slave yet: the user connects once a program
   // has prepared the Minitel.
-  modem_.PowerOn(Modem::FirstCall::AfterFirstRequest);
+  modem_.PowerOn(firstCall);
   return true;
+}
+
+void PtyServer::PressKeys(const std::string& bytes) {
+  for (char c : bytes) minitel_.KeyPressed(static_cast<uint8_t>(c));
+  pump_.Kick();
 }
 
 void PtyServer::Stop() {

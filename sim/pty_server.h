@@ -28,7 +28,9 @@ class PtyServer {
   PtyServer& operator=(const PtyServer&) = delete;
 
   // Opens the pair and powers the Minitel on; false with a message.
-  bool Start(std::string& error);
+  bool Start(std::string& error, Modem::FirstCall firstCall = Modem::FirstCall::AfterFirstRequest);
+  // Bytes of the Minitel's own keyboard (see LocalMinitel::KeyPressed).
+  void PressKeys(const std::string& bytes);
   void Stop();
   const std::string& SlavePath() const { return pty_.slavePath; }
   bool verbose = false;

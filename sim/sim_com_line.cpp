@@ -16,10 +16,14 @@ SimComLine::SimComLine(pc::Clock& clock, MinitelModel model, uint32_t speed, std
               if (receiver_) receiver_->ReceiveFrame(v, f);
             }),
       modem_(clock, minitel_, *service_, [this] { pump_.Kick(); }) {
-  modem_.PowerOn(Modem::FirstCall::AfterPowerOn);
+  modem_.PowerOn(Modem::FirstCall::AfterLineOpened);
 }
 
 void SimComLine::Transmit(uint8_t value, const pc::LineFormat& format) { pump_.HearFrame(value, format); }
+
+void SimComLine::ModemControl(bool dtr, bool /*rts*/) {
+  if (dtr) modem_.LineOpened();
+}
 
 std::unique_ptr<pc::SerialLine> MakeSimulatedMinitel(pc::Machine& machine, const pc::PlatformSettings& settings) {
   const MinitelModel model = settings.simModel == "2" ? MinitelModel::Minitel2 : MinitelModel::Minitel1B;

@@ -25,6 +25,7 @@ class SimComLine : public pc::SerialLine {
   // prepared it.
   SimComLine(pc::Clock& clock, MinitelModel model, uint32_t speed, std::unique_ptr<Service> service = nullptr);
   void Transmit(uint8_t value, const pc::LineFormat& format) override;
+  void ModemControl(bool dtr, bool rts) override;
 
   LocalMinitel& minitel() { return minitel_; }
   MinitelPump& pump() { return pump_; }

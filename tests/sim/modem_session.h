@@ -47,6 +47,7 @@ struct ModemSession : ::testing::Test {
     line = std::make_unique<SimComLine>(m.clock, MinitelModel::Minitel1B, 4800, std::move(service));
     line->Attach(&frames);
     line->modem().sessionFailed = [this](const std::string& reason) { failures.push_back(reason); };
+    line->ModemControl(true, true);  // the PC opens the line: two quiet seconds, then the call
   }
   // Runs the virtual PC until `done`. While the modem waits on the peer the
   // test also waits for the host (10 s at most in all); while it dials, the

@@ -79,11 +79,14 @@ TEST_F(SimOnCom1, WithoutASpeedCommandItConnectsTwoSecondsAfterTheLastRequest) {
   EXPECT_EQ(Exchange(kProbe), "\x1b\x3a\x71\x4a");  // connected: bit 3 set
 }
 
-TEST_F(SimOnCom1, WithNoRequestAtAllItConnectsTwoSecondsAfterPowerOn) {
+TEST_F(SimOnCom1, WithNoRequestAtAllItConnectsTwoSecondsAfterTheLineOpens) {
   PowerOn(1200);
+  // However long the PC takes to open the line (KORVAN's banner waits for
+  // the user), the Minitel stays offline until then: no page goes unheard.
+  m.RunFor(60 * pc::kNanosPerSecond);
   Open(96);
   EXPECT_EQ(After(1900 * pc::kNanosPerMilli), "");
-  EXPECT_EQ(After(150 * pc::kNanosPerMilli).substr(0, 4), kConnectionReport);
+  EXPECT_EQ(After(30 * pc::kNanosPerSecond), kConnectionReport + demo::WelcomePage());
 }
 
 TEST_F(SimOnCom1, TheProbeAfterASpeedCommandEndsThePreparation) {

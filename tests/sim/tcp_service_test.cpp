@@ -149,6 +149,7 @@ TEST(SimulatedMinitelOnCom1, AServiceThatCannotBeReachedIsNamedOnStandardErrorAt
     pc::PlatformSettings settings;
     settings.simService = "tcp:korvan-no-such-host.invalid:3615";
     auto line = MakeSimulatedMinitel(m, settings);
+    line->ModemControl(true, true);
     m.RunFor(3 * pc::kNanosPerSecond);
     EXPECT_EQ(static_cast<SimComLine*>(line.get())->modem().state(), Modem::State::Offline);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // not yet

@@ -1,0 +1,186 @@
+// The terminal taken over for the Minitel's screen and keyboard.
+#include "sim/minitel_screen.h"
+
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/machine.h"
+#include "platform/terminal_rescue.h"
+#include "sim/pty_server.h"
+#include "videotex/decoder.h"
+
+namespace sim {
+namespace {
+
+// Alternate screen, cursor hidden; and back: attributes off, cursor shown,
+// main screen.
+constexpr const char* kEnter = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
+constexpr const char* kLeave = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+void OnFatalSignal(int signal) {
+  pc::RescueTerminal();
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+// The same line in shorter and shorter forms, the first that fits is used.
+constexpr const char* kHelpForms[] = {
+    "F1 Envoi  F2 Retour  F3 R\u00e9p\u00e9tition  F4 Guide  F5 Annulation  F6 Sommaire  "
+    "F7 Correction  F8 Suite  F9 Connexion/Fin",
+    "F1 Envoi F2 Retour F3 R\u00e9p\u00e9t F4 Guide F5 Annul F6 Sommaire F7 Correc F8 Suite F9 Cnx/Fin",
+    "F1 Env F2 Ret F3 R\u00e9p F4 Gui F5 Ann F6 Som F7 Cor F8 Sui F9 Cnx",
+    "F1-9:Env Ret R\u00e9p Gui Ann Som Cor Sui Cnx",
+};
+
+int Width(const std::string& utf8) {
+  int n = 0;
+  for (char c : utf8)
+    if ((static_cast<uint8_t>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+korvan::ColourOptions TerminalColourOptions(bool ascii) {
+  korvan::ColourOptions options;
+  const char* noColor = std::getenv("NO_COLOR");
+  const char* term = std::getenv("TERM");
+  const char* colorTerm = std::getenv("COLORTERM");
+  if ((noColor && *noColor) || (term && std::strcmp(term, "dumb") == 0))
+    options.depth = korvan::ColourDepth::kNone;
+  else if ((colorTerm && *colorTerm) || (term && std::strstr(term, "256color")))
+    options.depth = korvan::ColourDepth::kGrey256;
+  options.utf8 = !ascii && pc::HostUsesUtf8();
+  options.statusRow = true;
+  return options;
+}
+
+std::string HelpLine(int columns, const std::string& ptyPath) {
+  std::string line;
+  for (const char* form : kHelpForms) {
+    line = form;
+    if (Width(line) <= columns) break;
+  }
+  if (Width(line) > columns) line.clear();
+  for (const std::string& extra : {"  " + ptyPath, std::string("  Ctrl-C quitte")})
+    if (Width(line) + Width(extra) <= columns) line += extra;
+  return line;
+}
+
+MinitelScreen::MinitelScreen(pc::Machine& machine, PtyServer& server, const korvan::ColourOptions& options)
+    : machine_(machine), server_(server), options_(options), repaint_(options) {
+  korvan::InitPageBuffer(&page_);
+  korvan::InitDrcsBuffer(&drcs_);
+  korvan::InitTerminal(terminal_, &page_, &drcs_);
+  terminal_.display = false;
+  for (uint8_t b : korvan::kOpeningSequence) korvan::FeedByte(terminal_, b);
+}
+
+MinitelScreen::~MinitelScreen() { Stop(); }
+
+bool MinitelScreen::Start(std::string& error) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "--screen needs a terminal on standard input and output";
+    return false;
+  }
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col < kScreenColumns || size.ws_row < kScreenRows) {
+    error = "the terminal is " + std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) +
+            ": the Minitel's screen needs 40x26 (40x25 without the line naming the keys)";
+    return false;
+  }
+  columns_ = size.ws_col;
+  rows_ = size.ws_row;
+  if (tcgetattr(STDIN_FILENO, &saved_) != 0) {
+    error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
+    return false;
+  }
+  // Raw, no echo, no signals from keys (Ctrl-C is read as a key and ends the
+  // program in order); reads return at once with what is there.
+  termios raw = saved_;
+  cfmakeraw(&raw);
+  raw.c_oflag |= OPOST | ONLCR;
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  pc::ArmTerminalRescue(saved_, std::string(kLeave) + "\r\n");
+  for (int s : kFatalSignals) ::signal(s, OnFatalSignal);
+  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) {
+    pc::DisarmTerminalRescue();
+    error = std::string("cannot set the terminal's modes: ") + std::strerror(errno);
+    return false;
+  }
+  taken_ = true;
+  Write(kEnter);
+  repaint_.Invalidate();
+  server_.minitel().shown = [this](uint8_t value) { OnShown(value); };
+  machine_.host.Watch(STDIN_FILENO, [this] { OnReadable(); });
+  Repaint();
+  return true;
+}
+
+void MinitelScreen::Stop() {
+  machine_.clock.Cancel(repaintEvent_);
+  repaintEvent_ = 0;
+  if (!taken_) return;
+  taken_ = false;
+  server_.minitel().shown = nullptr;
+  machine_.host.Unwatch(STDIN_FILENO);
+  Write(kLeave);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+  pc::DisarmTerminalRescue();
+  for (int s : kFatalSignals) ::signal(s, SIG_DFL);
+}
+
+void MinitelScreen::OnShown(uint8_t value) {
+  korvan::FeedByte(terminal_, value);
+  // One frame for the bytes of a pass, not one per byte.
+  if (repaintEvent_ == 0)
+    repaintEvent_ = machine_.clock.ScheduleAfter(0, [this] {
+      repaintEvent_ = 0;
+      Repaint();
+    });
+}
+
+void MinitelScreen::Repaint() {
+  if (!taken_) return;
+  std::string out = repaint_.Frame(terminal_, 1);
+  if (rows_ > kScreenRows) {
+    out += "\x1b[" + std::to_string(kScreenRows + 1) + ";1H\x1b[0;7m" + HelpLine(columns_, server_.SlavePath()) +
+           "\x1b[0m\x1b[K";
+  }
+  Write(out);
+}
+
+void MinitelScreen::OnReadable() {
+  uint8_t buffer[256];
+  const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n <= 0) {
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    machine_.Terminate(0);  // the terminal has gone
+  }
+  std::string keys;
+  for (ssize_t i = 0; i < n; ++i)
+    if (!keyboard_.Feed(buffer[i], keys)) machine_.Terminate(0);
+  keyboard_.EndOfInput(keys);
+  if (!keys.empty()) server_.PressKeys(keys);
+}
+
+void MinitelScreen::Write(const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a terminal that has gone takes nothing more
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace sim

@@ -1,0 +1,72 @@
+// minitel-sim --screen: the simulated Minitel's own screen and keyboard in the
+// terminal the program runs in. The page is decoded from what the Minitel
+// shows and repainted cell by cell; the terminal's keys become Minitel keys.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/clock.h"
+#include "sim/minitel_keyboard.h"
+#include "videotex/page_colours.h"
+#include "videotex/page_model.h"
+#include "videotex/page_repaint.h"
+
+namespace pc {
+class Machine;
+}
+
+namespace sim {
+
+class PtyServer;
+
+// The smallest terminal: the page's 40 columns and 25 rows, one more row for
+// the line naming the keys.
+constexpr int kScreenColumns = 40;
+constexpr int kScreenRows = 25;
+
+// What the terminal shows: colours by NO_COLOR, TERM and COLORTERM, UTF-8 by
+// the locale (setlocale must have run) unless `ascii`.
+korvan::ColourOptions TerminalColourOptions(bool ascii);
+
+// The line under the page naming the keys, at most `columns` wide (UTF-8);
+// the pty's path is added where there is room.
+std::string HelpLine(int columns, const std::string& ptyPath);
+
+class MinitelScreen {
+ public:
+  MinitelScreen(pc::Machine& machine, PtyServer& server, const korvan::ColourOptions& options);
+  ~MinitelScreen();
+  MinitelScreen(const MinitelScreen&) = delete;
+  MinitelScreen& operator=(const MinitelScreen&) = delete;
+
+  // Takes the terminal on standard input and output over (raw mode, the
+  // alternate screen); false with a message when it is no terminal or too small.
+  bool Start(std::string& error);
+  // Gives the terminal back as it was; harmless when not taken.
+  void Stop();
+
+ private:
+  void OnShown(uint8_t value);
+  void Repaint();
+  void OnReadable();
+  void Write(const std::string& text);
+
+  pc::Machine& machine_;
+  PtyServer& server_;
+  korvan::ColourOptions options_;
+  korvan::PageBuffer page_{};
+  korvan::DrcsStore drcs_{};
+  korvan::VideotexTerminal terminal_{};
+  korvan::PageRepaint repaint_;
+  MinitelKeyboard keyboard_;
+  bool taken_ = false;
+  termios saved_{};
+  int columns_ = 0;
+  int rows_ = 0;
+  pc::Clock::EventId repaintEvent_ = 0;
+};
+
+}  // namespace sim

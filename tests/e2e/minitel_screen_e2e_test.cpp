@@ -1,0 +1,106 @@
+// minitel-sim --screen in a real terminal: the demo service's pages on the
+// Minitel's own screen, its keys typed on the terminal, the terminal given
+// back at the end, and a terminal too small refused.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include "tmux_session.h"
+
+namespace {
+
+std::string Bin(const std::string& name) { return std::string(KORVAN_BINARY_DIR) + "/" + name; }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class MinitelScreenE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (e2e::RunCommand("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    char pattern[] = "/tmp/minitel-screen-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override { e2e::RunCommand("rm -rf " + dir_); }
+  std::string Command(const std::string& options) const {
+    return "sh -c " + e2e::Quote("LANG=C.UTF-8 LC_ALL=C.UTF-8 " + Bin("sim/minitel-sim") + " " + options + " 2>" +
+                                 dir_ + "/stderr; echo EXIT=$? >" + dir_ + "/status; stty -a | grep -q \" icanon\" && echo ECHO-ON; echo SHELL-BACK; sleep 30");
+  }
+  std::string dir_;
+};
+
+TEST_F(MinitelScreenE2e, DialsThenSommaireAndASearch) {
+  e2e::TmuxSession s(80, 26, Command("--screen"));
+  ASSERT_TRUE(s.WaitFor("Service de d\u00e9monstration")) << s.Screen();  // dialled by itself
+  EXPECT_NE(s.Screen().find("F6 Som"), std::string::npos) << s.Screen();      // the keys named
+  s.SendKeys("F6");
+  ASSERT_TRUE(s.WaitFor("Votre choix")) << s.Screen();
+  s.SendKeys("1 Enter");
+  ASSERT_TRUE(s.WaitFor("ANNUAIRE")) << s.Screen();
+  s.SendKeys("-l dupont");
+  ASSERT_TRUE(s.WaitFor("dupont")) << s.Screen();  // the service's echo
+  s.SendKeys("Enter");
+  ASSERT_TRUE(s.WaitFor("DUPONT Marie")) << s.Screen();
+  EXPECT_NE(s.Screen().find("12 rue des Lilas"), std::string::npos) << s.Screen();
+  s.SendKeys("C-c");
+  ASSERT_TRUE(s.WaitFor("SHELL-BACK")) << s.Screen();
+  EXPECT_EQ(ReadFile(dir_ + "/status"), "EXIT=0\n");
+  EXPECT_NE(s.Screen().find("ECHO-ON"), std::string::npos) << s.Screen();
+  // The main screen is back: the page has gone with the alternate screen.
+  EXPECT_EQ(s.Screen().find("DUPONT Marie"), std::string::npos) << s.Screen();
+}
+
+TEST_F(MinitelScreenE2e, StartOfflineWaitsForConnexionFin) {
+  e2e::TmuxSession s(40, 26, Command("--screen --start-offline"));
+  ASSERT_TRUE(s.WaitFor("Cnx")) << s.Screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_EQ(s.Screen().find("monstration"), std::string::npos) << s.Screen();
+  s.SendKeys("F9");
+  ASSERT_TRUE(s.WaitFor("Service de d\u00e9monstration")) << s.Screen();
+  s.SendKeys("C-c");
+  ASSERT_TRUE(s.WaitFor("SHELL-BACK")) << s.Screen();
+}
+
+TEST_F(MinitelScreenE2e, EndsOnSigtermWithTheTerminalBack) {
+  e2e::TmuxSession s(80, 26, Command("--screen"));
+  ASSERT_TRUE(s.WaitFor("F6 Som")) << s.Screen();
+  e2e::RunCommand("pkill -TERM -P " + s.PanePid() + " -x minitel-sim");
+  ASSERT_TRUE(s.WaitFor("SHELL-BACK")) << s.Screen();
+  EXPECT_EQ(ReadFile(dir_ + "/status"), "EXIT=143\n");
+  EXPECT_NE(s.Screen().find("ECHO-ON"), std::string::npos) << s.Screen();  // cooked mode again
+}
+
+TEST_F(MinitelScreenE2e, KorvanOnItsPtyFollowsTheSamePage) {
+  if (access(Bin("src/korvan").c_str(), X_OK) != 0) GTEST_SKIP() << "korvan is not built";
+  e2e::TmuxSession minitel(80, 26, Command("--screen"));
+  ASSERT_TRUE(minitel.WaitFor("/dev/pts/")) << minitel.Screen();
+  const std::string screen = minitel.Screen();
+  const size_t at = screen.find("/dev/pts/");
+  const std::string path = screen.substr(at, screen.find_first_not_of("0123456789", at + 9) - at);
+  e2e::TmuxSession korvan(80, 25, "sh -c " + e2e::Quote("cd " + dir_ + " && KORVAN_COM1=" + path + " " +
+                                                         Bin("src/korvan") + " /COM1; sleep 30"));
+  ASSERT_TRUE(korvan.WaitFor("Tapez une touche pour continuer")) << korvan.Screen();
+  korvan.SendKeys("Enter");
+  ASSERT_TRUE(minitel.WaitFor("Service de d\u00e9monstration")) << minitel.Screen();
+  ASSERT_TRUE(korvan.WaitFor("Service de d\u00e9monstration")) << korvan.Screen();
+  minitel.SendKeys("F6");  // the Minitel's own key, KORVAN sees the page change
+  ASSERT_TRUE(minitel.WaitFor("Votre choix")) << minitel.Screen();
+  ASSERT_TRUE(korvan.WaitFor("Votre choix")) << korvan.Screen();
+  EXPECT_NE(korvan.Screen().find("1  Annuaire"), std::string::npos) << korvan.Screen();
+}
+
+TEST_F(MinitelScreenE2e, RefusesATerminalTooSmall) {
+  e2e::TmuxSession s(39, 30, Command("--screen"));
+  ASSERT_TRUE(s.WaitFor("SHELL-BACK")) << s.Screen();
+  EXPECT_EQ(ReadFile(dir_ + "/status"), "EXIT=2\n");
+  EXPECT_NE(ReadFile(dir_ + "/stderr").find("40x26"), std::string::npos) << ReadFile(dir_ + "/stderr");
+}
+
+}  // namespace

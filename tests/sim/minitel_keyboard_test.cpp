@@ -1,0 +1,187 @@
+// The Minitel keyboard on a terminal: keys to Minitel bytes, and where the
+// keys go (the service while connected, the socket while offline).
+#include "sim/minitel_keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "platform/machine.h"
+#include "sim/local_minitel.h"
+#include "sim/minitel_pump.h"
+#include "sim/minitel_screen.h"
+#include "sim/modem.h"
+#include "sim/service.h"
+
+namespace sim {
+namespace {
+
+std::string Keys(const std::string& typed, bool* quit = nullptr) {
+  MinitelKeyboard k;
+  std::string out;
+  bool going = true;
+  for (char c : typed) going = k.Feed(static_cast<uint8_t>(c), out) && going;
+  k.EndOfInput(out);
+  if (quit) *quit = !going;
+  return out;
+}
+
+TEST(MinitelKeyboard, TerminalKeysBecomeMinitelBytes) {
+  struct Case {
+    const char* typed;
+    std::string sent;
+  } cases[] = {
+      {"Dupont 75", "Dupont 75"},
+      {"\xc3\xa9", "\x19\x42" "e"},   // é: acute
+      {"\xc3\xa8", "\x19\x41" "e"},   // è: grave
+      {"\xc3\xa0", "\x19\x41" "a"},   // à
+      {"\xc3\xa7", "\x19\x4b" "c"},   // ç: cedilla
+      {"\xc3\xaa", "\x19\x43" "e"},   // ê: circumflex
+      {"\xc3\xb9", "\x19\x41" "u"},   // ù
+      {"\xc3\xae", "\x19\x43" "i"},   // î
+      {"\xc3\xb4", "\x19\x43" "o"},   // ô
+      {"\xc3\xab", "\x19\x48" "e"},   // ë: diaeresis
+      {"\xe9", "\x19\x42" "e"},       // é from a Latin-1 terminal
+      {"\xe2\x82\xac", ""},            // € : no Minitel key
+      {"\x1bOP", "\x13\x41"},          // F1 Envoi (xterm)
+      {"\x1bOQ\x1bOR\x1bOS", "\x13\x42\x13\x43\x13\x44"},
+      {"\x1b[11~\x1b[14~", "\x13\x41\x13\x44"},  // F1, F4 (vt220)
+      {"\x1b[15~", "\x13\x45"},        // F5 Annulation
+      {"\x1b[17~", "\x13\x46"},        // F6 Sommaire
+      {"\x1b[18~", "\x13\x47"},        // F7 Correction
+      {"\x1b[19~", "\x13\x48"},        // F8 Suite
+      {"\x1b[20~", "\x13\x49"},        // F9 Connexion/Fin
+      {"\x1b[21~\x1b[1;2P\x1b[A", ""}, // F10, shifted F1, an arrow: no Minitel key
+      {"\r", "\x13\x41"},              // Enter: Envoi
+      {"\x7f", "\x13\x47"},            // Backspace: Correction
+      {"\x08", "\x13\x47"},
+      {"\x1b" "a", ""},                // Alt-a
+      {"\x1b", ""},                    // a lone Esc
+  };
+  for (const Case& c : cases) EXPECT_EQ(Keys(c.typed), c.sent) << "typed: " << c.typed;
+}
+
+TEST(MinitelKeyboard, SequenceCutBetweenTwoReadsGoesOn) {
+  MinitelKeyboard k;
+  std::string out;
+  for (char c : std::string("\x1b[1")) k.Feed(static_cast<uint8_t>(c), out);
+  k.EndOfInput(out);
+  for (char c : std::string("7~\xc3\xa9\xe2\x82")) k.Feed(static_cast<uint8_t>(c), out);
+  k.EndOfInput(out);
+  k.Feed(0xac, out);  // the rest of a euro sign: nothing
+  k.Feed('x', out);
+  EXPECT_EQ(out, "\x13\x46\x19\x42" "ex");
+}
+
+TEST(MinitelKeyboard, CtrlCQuits) {
+  bool quit = false;
+  Keys("ab", &quit);
+  EXPECT_FALSE(quit);
+  Keys("a\x03", &quit);
+  EXPECT_TRUE(quit);
+}
+
+TEST(MinitelKeyboard, HelpLineFitsTheTerminal) {
+  for (int columns : {40, 60, 80, 132}) {
+    const std::string line = HelpLine(columns, "/dev/pts/7");
+    int width = 0;
+    for (char c : line) width += (static_cast<uint8_t>(c) & 0xC0) != 0x80;
+    EXPECT_LE(width, columns);
+    EXPECT_NE(line.find("Som"), std::string::npos) << columns;
+  }
+  EXPECT_NE(HelpLine(80, "/dev/pts/7").find("/dev/pts/7"), std::string::npos);
+}
+
+// A service that records what it hears and says what the test gives it.
+class FakeService : public Service {
+ public:
+  void Connect() override {
+    up = true;
+    Ready();
+  }
+  void Disconnect() override {
+    up = false;
+    gone = true;
+    Ready();
+  }
+  bool Established() const override { return up; }
+  void Send(uint8_t value) override { heard += static_cast<char>(value); }
+  Take Receive(uint8_t& value) override {
+    if (!said.empty()) {
+      value = said.front();
+      said.pop_front();
+      return Take::Byte;
+    }
+    return gone ? Take::Gone : Take::None;
+  }
+  const std::string& GoneReason() const override { return reason; }
+  void Say(const std::string& text) {
+    said.insert(said.end(), text.begin(), text.end());
+    Ready();
+  }
+
+  bool up = false;
+  bool gone = false;
+  std::string heard;
+  std::deque<uint8_t> said;
+  std::string reason;
+};
+
+struct KeyRouting : ::testing::Test {
+  pc::Machine m;
+  LocalMinitel minitel{MinitelModel::Minitel1B, 1200};
+  FakeService service;
+  std::string socket;  // what the PC hears
+  std::string screen;  // what the Minitel shows
+  MinitelPump pump{m.clock, minitel, [this](uint8_t v, const pc::LineFormat&) { socket += static_cast<char>(v); }};
+  Modem modem{m.clock, minitel, service, [this] { pump.Kick(); }};
+
+  void SetUp() override {
+    minitel.shown = [this](uint8_t v) { screen += static_cast<char>(v); };
+    modem.PowerOn(Modem::FirstCall::ByUser);
+  }
+  void Press(const std::string& keys) {
+    for (char c : keys) minitel.KeyPressed(static_cast<uint8_t>(c));
+    pump.Kick();
+    m.RunFor(pc::kNanosPerSecond);
+  }
+};
+
+TEST_F(KeyRouting, OfflineKeysGoToTheSocketAndTheScreen) {
+  Press("Ab\x13\x41");
+  EXPECT_EQ(socket, "Ab\x13\x41");
+  EXPECT_EQ(screen, "Ab");  // the function key is not shown
+  EXPECT_EQ(service.heard, "");
+  EXPECT_EQ(modem.state(), Modem::State::Offline);
+}
+
+TEST_F(KeyRouting, ConnexionFinDialsThenKeysGoToTheService) {
+  // The PC's requests do not dial a Minitel the user connects himself.
+  for (char c : std::string("\x1b\x39\x70")) minitel.HearFromSocket(static_cast<uint8_t>(c));
+  pump.Kick();
+  m.RunFor(10 * pc::kNanosPerSecond);
+  EXPECT_EQ(modem.state(), Modem::State::Offline);
+  socket.clear();
+
+  Press("\x13\x49");
+  EXPECT_EQ(modem.state(), Modem::State::Online);
+  EXPECT_EQ(socket, "\x13\x59\x13\x53");
+  service.Say("Bonjour");
+  m.RunFor(pc::kNanosPerSecond);
+  EXPECT_EQ(screen, "Bonjour");
+  socket.clear();
+  screen.clear();
+
+  Press("Nom\x19\x42" "e\x13\x41");
+  EXPECT_EQ(service.heard, "Nom\x19\x42" "e\x13\x41");
+  EXPECT_EQ(socket, "");  // the service echoes what it wants shown
+  EXPECT_EQ(screen, "");
+
+  Press("\x13\x49");  // Connexion/Fin again: the session ends
+  EXPECT_EQ(modem.state(), Modem::State::Offline);
+  EXPECT_EQ(service.heard, "Nom\x19\x42" "e\x13\x41");
+}
+
+}  // namespace
+}  // namespace sim
