@@ -3,7 +3,9 @@
 
 #include "platform/machine.h"
 #include "shell/display.h"
+#include "shell/line_not_opened.h"
 #include "shell/line_session.h"
+#include "shell/start_hints.h"
 #include "shell/load_settings.h"
 #include "shell/messages.h"
 
@@ -33,25 +35,26 @@ int RunKorvan(Shell& shell, const std::vector<ShortString>& parameters) {
   }
   if (!CheckPort(machine, shell.settings)) {
     PrintHelpHint(machine);
+    HintHowToGoOn(shell);
     return 0;
   }
   if (!InstallHooks(machine, shell.console, shell.hooks, shell.settings, shell.buffers)) {
     // The terminal cannot work without its page: say so while the message
     // can still be read, before the screen is taken over.
     machine.dos.WriteStdoutLine(kNoPageMemory);
-    return 0;
+    return ReportNoPageMemory(shell);
   }
   SetUpDisplay(shell.screen, shell.settings);
 
   // TODO(shell): the banner comes here.
   // The line, the local Minitel and, once it is ready, the session; until the
   // main loop exists one key stands for the whole session.
-  RunLineSession(shell, [](Shell& s) {
+  const bool opened = RunLineSession(shell, [](Shell& s) {
     if (s.console.ReadKey() == 0) s.console.ReadKey();
   });
 
   RestoreDisplay(shell.screen);
-  return 0;
+  return opened ? 0 : ExplainLineNotOpened(shell);
 }
 
 }  // namespace korvan
