@@ -2,6 +2,8 @@
 #include "sim/local_minitel.h"
 
 namespace sim {
+namespace vdt = korvan::vdt;
+
 namespace {
 struct SpeedCode {
   uint32_t bitRate;
@@ -9,9 +11,15 @@ struct SpeedCode {
 };
 constexpr SpeedCode kSpeedCodes[] = {{300, 0x52}, {1200, 0x64}, {4800, 0x76}, {9600, 0x7F}};
 
-int SequenceLength(uint8_t introducer) {
-  return introducer == kPro1 ? 1 : introducer == kPro2 ? 2 : 3;
-}
+constexpr uint8_t kStatusRequest = 0x70;
+constexpr uint8_t kStatusAnswer = 0x71;
+constexpr uint8_t kOperatingRequest = 0x72;
+constexpr uint8_t kOperatingAnswer = 0x73;
+constexpr uint8_t kSpeedCommand = 0x6B;
+constexpr uint8_t kSpeedAnswer = 0x75;
+constexpr uint8_t kStart = 0x69;
+constexpr uint8_t kStop = 0x6A;
+constexpr uint8_t kScroll = 0x43;
 }  // namespace
 
 uint32_t SpeedForCode(uint8_t code) {
@@ -29,6 +37,31 @@ uint8_t CodeForSpeed(uint32_t bitRate) {
 bool ModelSupports(MinitelModel model, uint32_t bitRate) {
   if (bitRate == 300 || bitRate == 1200 || bitRate == 4800) return true;
   return bitRate == 9600 && model == MinitelModel::Minitel2;
+}
+
+SequenceSplitter::Result SequenceSplitter::Feed(uint8_t value) {
+  switch (state_) {
+    case State::Ground:
+      if (value != vdt::kEsc) return Result::Plain;
+      state_ = State::Escape;
+      return Result::Pending;
+    case State::Escape:
+      if (value == vdt::kPro1 || value == vdt::kPro2 || value == vdt::kPro3) {
+        state_ = State::Sequence;
+        seq_[0] = value;
+        length_ = 0;
+        wanted_ = value == vdt::kPro1 ? 1 : value == vdt::kPro2 ? 2 : 3;
+        return Result::Pending;
+      }
+      state_ = State::Ground;
+      return Result::PlainAfterEsc;
+    case State::Sequence:
+      seq_[1 + length_++] = value;
+      if (length_ < wanted_) return Result::Pending;
+      state_ = State::Ground;
+      return Result::Sequence;
+  }
+  return Result::Pending;
 }
 
 LocalMinitel::LocalMinitel(MinitelModel model, uint32_t socketSpeed)
@@ -56,71 +89,81 @@ void LocalMinitel::ToService(uint8_t value) {
   if (connected_ && toService) toService(value);
 }
 
+void LocalMinitel::Answered(uint8_t code) {
+  if (answered) answered(code);
+}
+
 void LocalMinitel::Connect() {
   if (connected_) return;
   connected_ = true;
-  Reply({kSep, 0x59, kSep, 0x53});
+  Reply({vdt::kSep, vdt::kSepModem, vdt::kSep, vdt::kSepConnection});
 }
 
 void LocalMinitel::Disconnect() {
   if (!connected_) return;
   connected_ = false;
   echo_.clear();
-  Reply({kSep, 0x59});
+  fromService_ = SequenceSplitter();
+  Reply({vdt::kSep, vdt::kSepModem, vdt::kSep, vdt::kSepConnection});
 }
 
 void LocalMinitel::HearFromSocket(uint8_t value) {
   value &= 0x7F;
-  switch (socketState_) {
-    case Parse::Ground:
-      if (value == kEsc)
-        socketState_ = Parse::Escape;
-      else if (value != 0x00)  // NULs are padding
-        ToService(value);
+  switch (fromSocket_.Feed(value)) {
+    case SequenceSplitter::Result::Pending:
       return;
-    case Parse::Escape:
-      if (value == kPro1 || value == kPro2 || value == kPro3) {
-        socketState_ = Parse::Sequence;
-        socketSeq_[0] = value;
-        socketSeqLength_ = 0;
-        socketSeqWanted_ = SequenceLength(value);
-        return;
-      }
-      socketState_ = Parse::Ground;
-      if (value == 0x00) return;
-      ToService(kEsc);
-      ToService(value);
+    case SequenceSplitter::Result::Plain:
+      if (value != vdt::kNul) SocketByte(value);  // NULs are padding
       return;
-    case Parse::Sequence:
-      socketSeq_[1 + socketSeqLength_++] = value;
-      if (socketSeqLength_ == socketSeqWanted_) {
-        socketState_ = Parse::Ground;
-        SocketSequence();
-      }
+    case SequenceSplitter::Result::PlainAfterEsc:
+      if (value == vdt::kNul) return;
+      SocketByte(vdt::kEsc);
+      SocketByte(value);
+      return;
+    case SequenceSplitter::Result::Sequence:
+      SocketSequence(fromSocket_.sequence());
       return;
   }
 }
 
-void LocalMinitel::SocketSequence() {
-  const uint8_t kind = socketSeq_[0];
-  if (kind == kPro1) {
-    if (socketSeq_[1] == 0x70) Reply({kEsc, kPro2, 0x71, TerminalStatus()});
-    if (socketSeq_[1] == 0x72) Reply({kEsc, kPro2, 0x73, OperatingStatus()});
+void LocalMinitel::SocketByte(uint8_t value) {
+  if (afterSep_) {
+    afterSep_ = false;
+    if (value == vdt::key::kConnexionFin) {
+      // The key acts on the modem; the service never sees it as a byte.
+      if (connexionFin) connexionFin();
+      return;
+    }
+    ToService(vdt::kSep);
+  }
+  if (value == vdt::kSep) {
+    afterSep_ = true;
     return;
   }
-  if (kind == kPro2) {
-    const uint8_t a = socketSeq_[1];
-    const uint8_t b = socketSeq_[2];
-    if (a == 0x6B) {
+  ToService(value);
+}
+
+void LocalMinitel::SocketSequence(const uint8_t* seq) {
+  if (seq[0] == vdt::kPro1) {
+    if (seq[1] == kStatusRequest) Reply({vdt::kEsc, vdt::kPro2, kStatusAnswer, TerminalStatus()});
+    if (seq[1] == kOperatingRequest) Reply({vdt::kEsc, vdt::kPro2, kOperatingAnswer, OperatingStatus()});
+    Answered(seq[1]);
+    return;
+  }
+  if (seq[0] == vdt::kPro2) {
+    const uint8_t a = seq[1];
+    const uint8_t b = seq[2];
+    if (a == kSpeedCommand) {
       // The speed changes right after the command; the answer goes out at
       // the new speed, or at the old one with the old code when refused.
       const uint32_t wanted = SpeedForCode(b);
       if (wanted != 0 && ModelSupports(model_, wanted)) socketSpeed_ = wanted;
-      Reply({kEsc, kPro2, 0x75, CodeForSpeed(socketSpeed_)});
-    } else if ((a == 0x69 || a == 0x6A) && b == 0x43) {
-      SetScroll(a == 0x69, false);
-      Reply({kEsc, kPro2, 0x73, OperatingStatus()});
+      Reply({vdt::kEsc, vdt::kPro2, kSpeedAnswer, CodeForSpeed(socketSpeed_)});
+    } else if ((a == kStart || a == kStop) && b == kScroll) {
+      SetScroll(a == kStart, false);
+      Reply({vdt::kEsc, vdt::kPro2, kOperatingAnswer, OperatingStatus()});
     }
+    Answered(a);
   }
   // PRO3 and every other request: consumed without an answer.
 }
@@ -128,44 +171,31 @@ void LocalMinitel::SocketSequence() {
 void LocalMinitel::SetScroll(bool on, bool tellSocket) {
   if (scrollMode_ == on) return;
   scrollMode_ = on;
-  if (tellSocket) Reply({kSep, 0x56});
+  if (tellSocket) Reply({vdt::kSep, vdt::kSepModeChange});
 }
 
 void LocalMinitel::FromService(uint8_t value) {
   if (!connected_) return;
-  switch (serviceState_) {
-    case Parse::Ground:
-      if (value == kEsc)
-        serviceState_ = Parse::Escape;
-      else
-        echo_.push_back(value);
+  switch (fromService_.Feed(value)) {
+    case SequenceSplitter::Result::Pending:
       return;
-    case Parse::Escape:
-      if (value == kPro1 || value == kPro2 || value == kPro3) {
-        serviceState_ = Parse::Sequence;
-        serviceSeq_[0] = value;
-        serviceSeqLength_ = 0;
-        serviceSeqWanted_ = SequenceLength(value);
-        return;
-      }
-      serviceState_ = Parse::Ground;
-      echo_.push_back(kEsc);
+    case SequenceSplitter::Result::Plain:
       echo_.push_back(value);
       return;
-    case Parse::Sequence:
-      serviceSeq_[1 + serviceSeqLength_++] = value;
-      if (serviceSeqLength_ == serviceSeqWanted_) {
-        serviceState_ = Parse::Ground;
-        ServiceSequence();
-      }
+    case SequenceSplitter::Result::PlainAfterEsc:
+      echo_.push_back(vdt::kEsc);
+      echo_.push_back(value);
+      return;
+    case SequenceSplitter::Result::Sequence:
+      ServiceSequence(fromService_.sequence());
       return;
   }
 }
 
-void LocalMinitel::ServiceSequence() {
-  if (serviceSeq_[0] != kPro2 || serviceSeq_[2] != 0x43) return;
-  if (serviceSeq_[1] == 0x69) SetScroll(true, true);
-  if (serviceSeq_[1] == 0x6A) SetScroll(false, true);
+void LocalMinitel::ServiceSequence(const uint8_t* seq) {
+  if (seq[0] != vdt::kPro2 || seq[2] != kScroll) return;
+  if (seq[1] == kStart) SetScroll(true, true);
+  if (seq[1] == kStop) SetScroll(false, true);
 }
 
 }  // namespace sim

@@ -9,21 +9,34 @@
 #include <functional>
 
 #include "platform/serial_line.h"
+#include "videotex/videotex_codes.h"
 
 namespace sim {
 
 enum class MinitelModel : uint8_t { Minitel1B, Minitel2 };
 
-constexpr uint8_t kEsc = 0x1B;
-constexpr uint8_t kSep = 0x13;
-constexpr uint8_t kPro1 = 0x39;
-constexpr uint8_t kPro2 = 0x3A;
-constexpr uint8_t kPro3 = 0x3B;
-
 // The speed-programming codes of the socket and their bit rates.
 uint32_t SpeedForCode(uint8_t code);  // 0 when the code names no socket speed
 uint8_t CodeForSpeed(uint32_t bitRate);
 bool ModelSupports(MinitelModel model, uint32_t bitRate);
+
+// Splits a byte stream into plain bytes and ESC PRO1/PRO2/PRO3 sequences.
+class SequenceSplitter {
+ public:
+  enum class Result : uint8_t { Pending, Plain, PlainAfterEsc, Sequence };
+  // Plain: `value` is an ordinary byte. PlainAfterEsc: an ESC that opened no
+  // protocol sequence, then `value`. Sequence: sequence() is complete.
+  Result Feed(uint8_t value);
+  // The introducer (PRO1, PRO2 or PRO3) and its one to three bytes.
+  const uint8_t* sequence() const { return seq_; }
+
+ private:
+  enum class State : uint8_t { Ground, Escape, Sequence };
+  State state_ = State::Ground;
+  uint8_t seq_[4] = {};
+  int length_ = 0;
+  int wanted_ = 0;
+};
 
 class LocalMinitel {
  public:
@@ -40,6 +53,7 @@ class LocalMinitel {
   uint8_t TakeSocketByte();
 
   // --- the line to the service ---
+  // Both report SEP 0x59 SEP 0x53 on the socket, as the modem's carrier comes and goes.
   void Connect();
   void Disconnect();
   bool Connected() const { return connected_; }
@@ -47,18 +61,24 @@ class LocalMinitel {
   void FromService(uint8_t value);
   // Bytes the PC sends while connected go on to the service.
   std::function<void(uint8_t)> toService;
+  // The PC sent Connexion/Fin (SEP 0x49): never forwarded as bytes.
+  std::function<void()> connexionFin;
+  // The Minitel has answered a PRO1 or PRO2 request with this code (0x70
+  // the status probe, 0x6B the speed command...).
+  std::function<void(uint8_t code)> answered;
 
   bool ScrollMode() const { return scrollMode_; }
   uint8_t TerminalStatus() const { return connected_ ? 0x4A : 0x40; }
   uint8_t OperatingStatus() const { return scrollMode_ ? 0x42 : 0x40; }
 
  private:
-  enum class Parse : uint8_t { Ground, Escape, Sequence };
   void Reply(std::initializer_list<uint8_t> bytes);
-  void SocketSequence();
-  void ServiceSequence();
+  void SocketSequence(const uint8_t* seq);
+  void SocketByte(uint8_t value);
+  void ServiceSequence(const uint8_t* seq);
   void SetScroll(bool on, bool tellSocket);
   void ToService(uint8_t value);
+  void Answered(uint8_t code);
 
   MinitelModel model_;
   uint32_t socketSpeed_;
@@ -68,15 +88,10 @@ class LocalMinitel {
   std::deque<uint8_t> echo_;
 
   // PC -> Minitel: protocol sequences are answered, never forwarded.
-  Parse socketState_ = Parse::Ground;
-  uint8_t socketSeq_[4] = {};
-  int socketSeqLength_ = 0;
-  int socketSeqWanted_ = 0;
+  SequenceSplitter fromSocket_;
+  bool afterSep_ = false;
   // Service -> Minitel: protocol sequences are consumed, the rest echoed.
-  Parse serviceState_ = Parse::Ground;
-  uint8_t serviceSeq_[4] = {};
-  int serviceSeqLength_ = 0;
-  int serviceSeqWanted_ = 0;
+  SequenceSplitter fromService_;
 };
 
 }  // namespace sim

@@ -1,4 +1,4 @@
-// Socket frames and modem bytes as clock events.
+// Socket frames as clock events.
 #include "sim/minitel_pump.h"
 
 namespace sim {
@@ -6,10 +6,7 @@ namespace sim {
 MinitelPump::MinitelPump(pc::Clock& clock, LocalMinitel& minitel, FrameSink sendFrame)
     : clock_(clock), minitel_(minitel), sendFrame_(std::move(sendFrame)) {}
 
-MinitelPump::~MinitelPump() {
-  clock_.Cancel(frameEvent_);
-  clock_.Cancel(modemEvent_);
-}
+MinitelPump::~MinitelPump() { clock_.Cancel(frameEvent_); }
 
 void MinitelPump::Kick() {
   if (frameEvent_ != 0 || !minitel_.HasSocketOutput()) return;
@@ -22,21 +19,6 @@ void MinitelPump::FrameDone() {
   frameEvent_ = 0;
   sendFrame_(frameValue_, frameFormat_);
   Kick();
-}
-
-void MinitelPump::FromService(const std::string& bytes) {
-  for (char c : bytes) modem_.push_back(static_cast<uint8_t>(c));
-  if (modemEvent_ == 0 && !modem_.empty())
-    modemEvent_ = clock_.ScheduleAfter(kModemCharTimeNs, [this] { ModemByte(); });
-}
-
-void MinitelPump::ModemByte() {
-  modemEvent_ = 0;
-  if (modem_.empty()) return;
-  minitel_.FromService(modem_.front());
-  modem_.pop_front();
-  Kick();
-  if (!modem_.empty()) modemEvent_ = clock_.ScheduleAfter(kModemCharTimeNs, [this] { ModemByte(); });
 }
 
 void MinitelPump::HearFrame(uint8_t value, const pc::LineFormat& format) {

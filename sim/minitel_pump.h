@@ -1,12 +1,9 @@
-// Paces the simulated Minitel on a clock: the service's stream arrives at the
-// modem's 1200 bit/s, and the socket sends one frame per character time at
-// its own speed.
+// Paces the simulated Minitel's socket on a clock: one frame per character
+// time at its own speed, and what it hears from the PC judged at that speed.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <string>
 
 #include "platform/clock.h"
 #include "platform/serial_line.h"
@@ -25,16 +22,13 @@ class MinitelPump {
 
   // Starts the next socket frame if the socket is idle and has something to say.
   void Kick();
-  // Queues bytes of the service's stream behind the modem.
-  void FromService(const std::string& bytes);
   // What the socket heard from the PC, a frame sent at `format`.
   void HearFrame(uint8_t value, const pc::LineFormat& format);
 
-  bool Idle() const { return frameEvent_ == 0 && modemEvent_ == 0 && modem_.empty() && !minitel_.HasSocketOutput(); }
+  bool Idle() const { return frameEvent_ == 0 && !minitel_.HasSocketOutput(); }
 
  private:
   void FrameDone();
-  void ModemByte();
 
   pc::Clock& clock_;
   LocalMinitel& minitel_;
@@ -42,10 +36,6 @@ class MinitelPump {
   pc::Clock::EventId frameEvent_ = 0;
   uint8_t frameValue_ = 0;
   pc::LineFormat frameFormat_;
-  std::deque<uint8_t> modem_;
-  pc::Clock::EventId modemEvent_ = 0;
 };
-
-constexpr pc::Nanos kModemCharTimeNs = 10 * pc::kNanosPerSecond / 1200;
 
 }  // namespace sim

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "platform/machine.h"
-#include "sim/welcome_service.h"
 
 namespace sim {
 namespace {
@@ -16,19 +15,21 @@ void Log(bool verbose, const char* who, uint8_t value, const pc::LineFormat& f) 
 }
 }  // namespace
 
-PtyServer::PtyServer(pc::Machine& machine, MinitelModel model, uint32_t speed)
+PtyServer::PtyServer(pc::Machine& machine, MinitelModel model, uint32_t speed, std::unique_ptr<Service> service)
     : machine_(machine),
+      service_(std::move(service)),
       minitel_(model, speed),
-      pump_(machine.clock, minitel_, [this](uint8_t v, const pc::LineFormat& f) { WriteFrame(v, f); }) {}
+      pump_(machine.clock, minitel_, [this](uint8_t v, const pc::LineFormat& f) { WriteFrame(v, f); }),
+      modem_(machine.clock, minitel_, *service_, [this] { pump_.Kick(); }) {}
 
 PtyServer::~PtyServer() { Stop(); }
 
 bool PtyServer::Start(std::string& error) {
   if (!pc::OpenPty(pty_, error)) return false;
   machine_.host.Watch(pty_.master, [this] { OnReadable(); });
-  minitel_.Connect();
-  pump_.FromService(WelcomePage());
-  pump_.Kick();
+  // Nobody may have opened the slave yet: the user connects once a program
+  // has prepared the Minitel.
+  modem_.PowerOn(Modem::FirstCall::AfterFirstRequest);
   return true;
 }
 
@@ -56,6 +57,7 @@ void PtyServer::WriteFrame(uint8_t value, const pc::LineFormat& format) {
   Log(verbose, "   < minitel", value, format);
   for (const pc::HeardFrame& f : pc::HearFrame(value, format, pc::SlaveFormat(pty_, minitel_.SocketFormat().frame))) {
     if (f.errors & pc::FrameErrors::Framing) continue;  // a pty cannot carry a framing error
+    if (heard) heard(f.value);
     const ssize_t n = write(pty_.master, &f.value, 1);
     (void)n;  // a full pty buffer drops the byte, as a wire nobody reads would
   }

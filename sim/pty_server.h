@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/pty.h"
 #include "sim/local_minitel.h"
 #include "sim/minitel_pump.h"
+#include "sim/modem.h"
+#include "sim/service.h"
 
 namespace pc {
 class Machine;
@@ -19,7 +22,7 @@ namespace sim {
 
 class PtyServer {
  public:
-  PtyServer(pc::Machine& machine, MinitelModel model, uint32_t speed);
+  PtyServer(pc::Machine& machine, MinitelModel model, uint32_t speed, std::unique_ptr<Service> service);
   ~PtyServer();
   PtyServer(const PtyServer&) = delete;
   PtyServer& operator=(const PtyServer&) = delete;
@@ -29,8 +32,11 @@ class PtyServer {
   void Stop();
   const std::string& SlavePath() const { return pty_.slavePath; }
   bool verbose = false;
+  // Each byte the program hears, as it goes out (a session capture).
+  std::function<void(uint8_t)> heard;
 
   LocalMinitel& minitel() { return minitel_; }
+  Modem& modem() { return modem_; }
 
  private:
   void OnReadable();
@@ -38,8 +44,10 @@ class PtyServer {
 
   pc::Machine& machine_;
   pc::PtyPair pty_;
+  std::unique_ptr<Service> service_;
   LocalMinitel minitel_;
   MinitelPump pump_;
+  Modem modem_;
 };
 
 }  // namespace sim

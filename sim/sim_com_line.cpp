@@ -3,26 +3,38 @@
 
 #include "platform/machine.h"
 #include "platform/platform_settings.h"
-#include "sim/welcome_service.h"
+#include "sim/demo_service.h"
+#include "sim/service_factory.h"
 
 namespace sim {
 
-SimComLine::SimComLine(pc::Clock& clock, MinitelModel model, uint32_t speed)
-    : minitel_(model, speed), pump_(clock, minitel_, [this](uint8_t v, const pc::LineFormat& f) {
-        if (receiver_) receiver_->ReceiveFrame(v, f);
-      }) {
-  minitel_.Connect();
-  pump_.FromService(WelcomePage());
-  pump_.Kick();
+SimComLine::SimComLine(pc::Clock& clock, MinitelModel model, uint32_t speed, std::unique_ptr<Service> service)
+    : service_(service ? std::move(service) : std::make_unique<DemoService>()),
+      minitel_(model, speed),
+      pump_(clock, minitel_,
+            [this](uint8_t v, const pc::LineFormat& f) {
+              if (receiver_) receiver_->ReceiveFrame(v, f);
+            }),
+      modem_(clock, minitel_, *service_, [this] { pump_.Kick(); }) {
+  modem_.PowerOn(Modem::FirstCall::AfterPowerOn);
 }
-
-void SimComLine::Attach(pc::LineReceiver* receiver) { receiver_ = receiver; }
 
 void SimComLine::Transmit(uint8_t value, const pc::LineFormat& format) { pump_.HearFrame(value, format); }
 
 std::unique_ptr<pc::SerialLine> MakeSimulatedMinitel(pc::Machine& machine, const pc::PlatformSettings& settings) {
   const MinitelModel model = settings.simModel == "2" ? MinitelModel::Minitel2 : MinitelModel::Minitel1B;
-  return std::make_unique<SimComLine>(machine.clock, model, settings.simSpeed);
+  std::string error;
+  std::unique_ptr<Service> service = MakeService(settings.simService, machine, error);
+  if (!service) {
+    // The settings were checked at start: this is only a safety net.
+    machine.ReportAtExit("simulated Minitel: " + error);
+    service = std::make_unique<DemoService>();
+  }
+  auto line = std::make_unique<SimComLine>(machine.clock, model, settings.simSpeed, std::move(service));
+  line->modem().sessionFailed = [&machine](const std::string& reason) {
+    machine.ReportAtExit("simulated Minitel: " + reason);
+  };
+  return line;
 }
 
 }  // namespace sim

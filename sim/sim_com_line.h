@@ -8,6 +8,8 @@
 #include "platform/serial_line.h"
 #include "sim/local_minitel.h"
 #include "sim/minitel_pump.h"
+#include "sim/modem.h"
+#include "sim/service.h"
 
 namespace pc {
 class Machine;
@@ -18,20 +20,26 @@ namespace sim {
 
 class SimComLine : public pc::SerialLine {
  public:
-  // Powered on with the socket at `speed`, connected to the welcome page.
-  SimComLine(pc::Clock& clock, MinitelModel model, uint32_t speed);
+  // Powered on with the socket at `speed`, offline; its modem reaches
+  // `service` (the demo service when none is given) once the PC has
+  // prepared it.
+  SimComLine(pc::Clock& clock, MinitelModel model, uint32_t speed, std::unique_ptr<Service> service = nullptr);
   void Transmit(uint8_t value, const pc::LineFormat& format) override;
-  void Attach(pc::LineReceiver* receiver) override;
 
   LocalMinitel& minitel() { return minitel_; }
   MinitelPump& pump() { return pump_; }
+  Modem& modem() { return modem_; }
+  Service& service() { return *service_; }
 
  private:
+  std::unique_ptr<Service> service_;
   LocalMinitel minitel_;
   MinitelPump pump_;
+  Modem modem_;
 };
 
-// The back-end the platform settings ask for (speed and model).
+// The back-end the platform settings ask for (speed, model, service). A
+// session that fails is named on standard error at the end of the program.
 std::unique_ptr<pc::SerialLine> MakeSimulatedMinitel(pc::Machine& machine, const pc::PlatformSettings& settings);
 
 }  // namespace sim

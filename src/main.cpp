@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/com_ports.h"
+#include "platform/lpt_ports.h"
 #include "platform/machine.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/platform_settings.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
   if (platform.memoryBudget != 0) machine.dos.heap.SetBudget(platform.memoryBudget);
   // COM1 to COM4 as the platform settings wire them, listed in the BIOS data area.
   const std::unique_ptr<pc::ComPorts> ports = pc::WireComPorts(machine, platform, sim::MakeSimulatedMinitel);
+  // LPT1 to LPT3: a file, a print command or nothing on each.
+  const std::unique_ptr<pc::LptPorts> printers = pc::WireLptPorts(machine, platform);
   machine.EndProgramOnFatalError();
 
   korvan::Shell shell(machine);

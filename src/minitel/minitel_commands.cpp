@@ -1,17 +1,71 @@
 // The command table and the dispatcher.
 #include "minitel/minitel_commands.h"
 
+#include <iterator>
+
+#include "minitel/command_handlers.h"
+#include "script/error_report.h"
+
 namespace korvan {
 
-// Being written: until then no name is a Minitel command.
-uint16_t MinitelCommandLookup(const ShortString&) { return 0; }
+namespace {
 
-bool MinitelCommandCall(MinitelCommands&, script::ScriptEngine&, uint16_t, script::ScriptVariable&) {
+// Indexes 1..27 in this order.
+constexpr MinitelCommandEntry kCommands[] = {
+    {"SEND", Send},
+    {"WAITOUTEMPTY", WaitOutEmpty},
+    {"SETTIMEOUT", SetTimeout},
+    {"WAITFLOW", WaitFlow},
+    {"WAITFLOWSTR", WaitFlowStr},
+    {"ONLINE", Online},
+    {"WAITSILENCE", WaitSilenceCommand},
+    {"WAITXDATAS", WaitXDatas},
+    {"RECEIVESTR", ReceiveStr},
+    {"GETSTRXY", GetStrXY},
+    {"GETC18", GetC18},
+    {"COMCLEAR", ComClear},
+    {"CHECKSTRXY", CheckStrXY},
+    {"CHECKXY", CheckXY},
+    {"WAITXY", WaitXY},
+    {"ENVOI", Envoi},
+    {"RETOUR", Retour},
+    {"REPETITION", Repetition},
+    {"GUIDE", Guide},
+    {"ANNULATION", Annulation},
+    {"SOMMAIRE", Sommaire},
+    {"CORRECTION", Correction},
+    {"SUITE", Suite},
+    {"CNXFIN", ConnexionFin},
+    {"EXCLUDEMODE", ExcludeModeCommand},
+    {"EXCLUDELINE", ExcludeLine},
+    {"EXCLUDEALL", ExcludeAll},
+};
+static_assert(std::size(kCommands) == kMinitelCommandCount);
+
+}  // namespace
+
+uint16_t MinitelCommandLookup(const ShortString& name) {
+  for (uint16_t i = 0; i < std::size(kCommands); ++i)
+    if (name.view() == kCommands[i].name) return static_cast<uint16_t>(i + 1);
+  return 0;
+}
+
+bool MinitelCommandCall(MinitelCommands& commands, script::ScriptEngine& engine, uint16_t index,
+                        script::ScriptVariable& result) {
+  script::SetWord(result, 0);
+  if (index < 1 || index > std::size(kCommands)) {
+    script::ReportError(engine, script::kErrInternal);
+    return true;
+  }
+  kCommands[index - 1].handler(commands, engine, result);
+  // One report per failure: a command nested in this one's arguments, or a
+  // failing argument, has already said what stopped the line.
+  if (commands.hooks.breakRequested && !engine.errorFlag) script::ReportError(engine, script::kErrExternalBreak);
   return true;
 }
 
 void ResetMinitelSettings(MinitelCommands& commands) {
-  commands.commandTimeout = 10000;
+  commands.commandTimeout = kDefaultCommandTimeout;
   commands.excludeMode = true;
 }
 
@@ -19,6 +73,14 @@ void InstallMinitelCommands(script::ScriptEngine& engine, MinitelCommands& comma
   engine.ExtensionLookup = [](const ShortString& name) { return MinitelCommandLookup(name); };
   engine.ExtensionCall = [&commands, &engine](uint16_t index, script::ScriptVariable& result) {
     return MinitelCommandCall(commands, engine, index, result);
+  };
+}
+
+void InstallMinitelCommandsWithoutLine(script::ScriptEngine& engine) {
+  engine.ExtensionLookup = [](const ShortString& name) { return MinitelCommandLookup(name); };
+  engine.ExtensionCall = [&engine](uint16_t, script::ScriptVariable&) {
+    script::ReportErrorText(engine, kNoLineText);
+    return true;
   };
 }
 

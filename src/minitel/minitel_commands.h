@@ -11,6 +11,9 @@
 
 namespace korvan {
 
+constexpr uint16_t kMinitelCommandCount = 27;
+constexpr uint16_t kDefaultCommandTimeout = 10000;  // ms
+
 // What the commands work with, and their two settings for one script run.
 struct MinitelCommands {
   LineLink& link;    // the line, the page, PollLine
@@ -29,5 +32,10 @@ bool MinitelCommandCall(MinitelCommands& commands, script::ScriptEngine& engine,
 void ResetMinitelSettings(MinitelCommands& commands);
 // Installs the lookup and the call as the engine's ExtensionLookup and ExtensionCall.
 void InstallMinitelCommands(script::ScriptEngine& engine, MinitelCommands& commands);
+
+// For a runner with no line open (zumak without --line): the command names
+// are known, and each one stops the script with a report that says why.
+inline constexpr const char* kNoLineText = "Ligne Minitel non ouverte (zumak --line)";
+void InstallMinitelCommandsWithoutLine(script::ScriptEngine& engine);
 
 }  // namespace korvan

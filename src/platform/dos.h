@@ -52,6 +52,9 @@ class Dos {
   uint16_t Open(const ShortString& name, FileAccess access, uint16_t& handle);
   // Creates the file, or empties it when it exists; opened for reading and writing.
   uint16_t Create(const ShortString& name, uint16_t& handle);
+  // Opens an existing file for writing as a DOS text file is appended to:
+  // at its end, or at the first Ctrl-Z of its last 128 bytes (cut there).
+  uint16_t Append(const ShortString& name, uint16_t& handle);
   uint16_t Read(uint16_t handle, void* buffer, uint16_t count, uint16_t& done);
   // Writing 0 bytes cuts the file at the current position, as DOS does.
   // Handles 1 and 2 take CP437 text and show it in the host's encoding.

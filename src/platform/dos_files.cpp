@@ -80,6 +80,39 @@ void SplitPath(const std::string& path, std::string& dir, std::string& base) {
   dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   base = slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// DOS tells a missing file (2) from a missing directory on the way to it (3);
+// the host says ENOENT for both.
+uint16_t OpenError(int error, const std::string& path, bool writing = false) {
+  if (error != ENOENT) return DosErrorFromErrno(error, writing);
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return dos_error::kFileNotFound;
+  struct stat st{};
+  const std::string directory = path.substr(0, slash);
+  if (stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return dos_error::kPathNotFound;
+  return dos_error::kFileNotFound;
+}
+
+// A DOS text file opened for appending: writing starts at its end, or at the
+// first end-of-file mark (Ctrl-Z) within its last 128 bytes, where the file
+// is cut so the mark and what followed it no longer hide the new text.
+constexpr uint8_t kCtrlZ = 0x1A;
+constexpr off_t kAppendScan = 128;
+
+bool SeekForAppend(int fd) {
+  const off_t size = lseek(fd, 0, SEEK_END);
+  if (size < 0) return false;
+  const off_t start = size > kAppendScan ? size - kAppendScan : 0;
+  uint8_t tail[kAppendScan];
+  const ssize_t n = pread(fd, tail, static_cast<size_t>(size - start), start);
+  if (n < 0) return errno == EBADF;  // opened write-only: nothing to scan
+  for (ssize_t i = 0; i < n; ++i) {
+    if (tail[i] != kCtrlZ) continue;
+    const off_t mark = start + i;
+    return ftruncate(fd, mark) == 0 && lseek(fd, mark, SEEK_SET) == mark;
+  }
+  return true;
+}
 }  // namespace
 
 std::string Dos::HostPath(std::string_view dosName) const {
@@ -154,7 +187,7 @@ uint16_t Dos::Open(const ShortString& name, FileAccess access, uint16_t& handle)
   // A FIFO without a writer or a device waiting for carrier would block the
   // open for ever: open without waiting, then read and write as usual.
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return DosErrorFromErrno(errno == ENXIO ? EACCES : errno);
+  if (fd < 0) return OpenError(errno == ENXIO ? EACCES : errno, path);
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   struct stat st{};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -177,9 +210,34 @@ uint16_t Dos::Create(const ShortString& name, uint16_t& handle) {
   SplitPath(path, dir, base);
   const int64_t before = DirChangedNs(dir);
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return DosErrorFromErrno(errno, true);
+  if (fd < 0) return OpenError(errno, path, true);
   NoteEntry(path, before, true);
   files_[h] = {fd, FileAccess::ReadWrite};
+  handle = h;
+  return dos_error::kNone;
+}
+
+uint16_t Dos::Append(const ShortString& name, uint16_t& handle) {
+  machine_.SafePoint();
+  uint16_t h = 0;
+  while (h < files_.size() && files_[h].fd >= 0) ++h;
+  if (h == files_.size()) return dos_error::kTooManyOpenFiles;
+  const std::string path = HostPath(name.view());
+  if (path.empty()) return dos_error::kFileNotFound;
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);  // may write, not read
+  if (fd < 0) return OpenError(errno, path, true);
+  struct stat st{};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return dos_error::kAccessDenied;
+  }
+  if (S_ISREG(st.st_mode) && !SeekForAppend(fd)) {
+    const uint16_t error = DosErrorFromErrno(errno, true);
+    ::close(fd);
+    return error;
+  }
+  files_[h] = {fd, FileAccess::Write};
   handle = h;
   return dos_error::kNone;
 }
@@ -286,7 +344,7 @@ uint16_t Dos::Delete(const ShortString& name) {
   std::string dir, base;
   SplitPath(path, dir, base);
   const int64_t before = DirChangedNs(dir);
-  if (::unlink(path.c_str()) != 0) return DosErrorFromErrno(errno);
+  if (::unlink(path.c_str()) != 0) return OpenError(errno, path);
   NoteEntry(path, before, false);
   return dos_error::kNone;
 }

@@ -63,6 +63,14 @@ bool ReadPlatformSettings(PlatformSettings& s, std::string& error) {
     if (t != "1b" && t != "1B" && t != "2") return error = "KORVAN_SIM_MODEL: expected 1b or 2, not '" + t + "'", false;
     s.simModel = t == "2" ? "2" : "1b";
   }
+  if (const char* v = Env("KORVAN_SIM_SERVICE")) {
+    const std::string t = v;
+    if (t != "demo" && t.rfind("tcp:", 0) != 0 && t.rfind("ws://", 0) != 0 && t.rfind("wss://", 0) != 0)
+      return error = "KORVAN_SIM_SERVICE: expected demo, tcp:HOST:PORT, ws://HOST:PORT/PATH or "
+                     "wss://HOST:PORT/PATH, not '" + t + "'", false;
+    s.simService = t;
+  }
+  if (const char* v = Env("KORVAN_CAPTURE")) s.capture = v;
   if (s.simModel == "1b" && s.simSpeed == 9600)
     return error = "KORVAN_SIM_SPEED: a Minitel 1B has no 9600 bit/s (set KORVAN_SIM_MODEL=2)", false;
   return true;
@@ -83,6 +91,13 @@ const char* PlatformSettingsHelp() {
          "  KORVAN_SIM_SPEED=300|1200|4800|9600\n"
          "                                the simulated Minitel's speed at power-on (1200)\n"
          "  KORVAN_SIM_MODEL=1b|2         the simulated Minitel's model (1b: up to 4800 bit/s)\n"
+         "  KORVAN_SIM_SERVICE=demo|tcp:HOST:PORT|ws://HOST:PORT/PATH|wss://HOST:PORT/PATH\n"
+         "                                what the simulated Minitel's modem reaches: the\n"
+         "                                built-in demo service (default), a raw TCP stream\n"
+         "                                or a WebSocket service; it connects once KORVAN\n"
+         "                                has set the Minitel up\n"
+         "  KORVAN_CAPTURE=FILE           append every byte received on the line to FILE,\n"
+         "                                a videotex capture that korvan-vdt reads back\n"
          "  NO_COLOR                      grey levels instead of colours on the terminal\n";
 }
 

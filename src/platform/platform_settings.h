@@ -23,6 +23,11 @@ struct PlatformSettings {
   std::string lpt[3] = {"none", "none", "none"};
   uint32_t simSpeed = 1200;     // KORVAN_SIM_SPEED: the simulated Minitel's speed at power-on
   std::string simModel = "1b";  // KORVAN_SIM_MODEL: 1b (300/1200/4800) or 2 (also 9600)
+  // KORVAN_SIM_SERVICE: what the simulated Minitel's modem reaches: "demo",
+  // "tcp:HOST:PORT", "ws://HOST:PORT/PATH" or "wss://HOST:PORT/PATH".
+  std::string simService = "demo";
+  // KORVAN_CAPTURE: a file every byte received on a COM port is appended to.
+  std::string capture;
 };
 
 // Reads the settings from the environment; false with a message when a value

@@ -39,7 +39,9 @@ ShortString ErrorText(uint8_t code) {
   return ShortString(kErrorTexts[code]);
 }
 
-void ReportError(ScriptEngine& engine, uint8_t code) {
+void ReportError(ScriptEngine& engine, uint8_t code) { ReportErrorText(engine, ErrorText(code)); }
+
+void ReportErrorText(ScriptEngine& engine, const ShortString& text) {
   engine.errorFlag = true;
   const ScriptContext& c = engine.context;
   ShortString report("*** Erreur Ligne ");
@@ -49,7 +51,7 @@ void ReportError(ScriptEngine& engine, uint8_t code) {
   report.Append(",\"");
   report.Append(c.lastToken.view().substr(0, kLastTokenLength));
   report.Append("\") : ");
-  report.Append(ErrorText(code));
+  report.Append(text);
   if (engine.OutputLine) engine.OutputLine(report);
 }
 

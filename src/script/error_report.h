@@ -39,5 +39,9 @@ ShortString ErrorText(uint8_t code);
 // Callers report once, at the innermost place that detects a failure, and
 // return false; their callers return at once without reporting again.
 void ReportError(ScriptEngine& engine, uint8_t code);
+// As ReportError, the report ending with a text of the caller's instead of
+// one of the table: for a failure the table has no words for (a Minitel
+// command where no line is open).
+void ReportErrorText(ScriptEngine& engine, const ShortString& text);
 
 }  // namespace script

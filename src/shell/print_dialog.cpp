@@ -1,8 +1,80 @@
-// Printing the page (being written).
+// F5: the printer number asked, checked and the page printed on it.
 #include "shell/print_dialog.h"
 
-namespace korvan {
+#include "screen/screen_types.h"
+#include "screen/text_screen.h"
+#include "shell/dialogs.h"
+#include "shell/line_editor.h"
+#include "shell/page_printer.h"
+#include "shell/startup.h"
 
-void PrintDialog(Shell&) {}
+namespace korvan {
+namespace {
+
+constexpr ScreenRect kBox{20, 8, 40, 7};
+constexpr uint8_t kFieldColumn = 35;
+constexpr uint8_t kFieldRow = 11;
+constexpr uint8_t kFieldWidth = 2;
+constexpr uint8_t kFieldLength = 1;
+constexpr const char* kQuestion = "Num\x82ro d'imprimante ?";
+constexpr const char* kBadNumber = "Num\x82ro d'imprimante incorrect";
+
+int HexDigit(uint8_t c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The run-time's conversion of a text to an integer: leading blanks, a sign,
+// decimal digits or $ and hexadecimal ones, nothing after them. False for an
+// empty text or one that is not such a number (or does not fit 32 bits).
+bool TextToInteger(const ShortString& text, int32_t& value) {
+  int i = 1;
+  const int n = text.Length();
+  while (i <= n && text.At(i) == ' ') ++i;
+  bool negative = false;
+  if (i <= n && (text.At(i) == '+' || text.At(i) == '-')) negative = text.At(i++) == '-';
+  int base = 10;
+  if (i <= n && text.At(i) == '$') base = 16, ++i;
+  if (i > n) return false;
+  int64_t v = 0;
+  for (; i <= n; ++i) {
+    const int d = HexDigit(text.At(i));
+    if (d < 0 || d >= base) return false;
+    v = v * base + d;
+    if (v > 0x80000000LL) return false;
+  }
+  if (negative) v = -v;
+  if (v > 0x7FFFFFFFLL) return false;
+  value = static_cast<int32_t>(v);
+  return true;
+}
+
+}  // namespace
+
+void PrintDialog(Shell& shell) {
+  TextScreen& screen = shell.screen;
+  const uint8_t inner = static_cast<uint8_t>(kBox.width - 2);
+  const uint8_t left = static_cast<uint8_t>(kBox.column + 1);
+  OpenBox(screen, kBox);
+  screen.PutString(CentreText(kQuestion, inner, ' '), left, static_cast<uint8_t>(kBox.row + 1), kColors.bright);
+  screen.PutString("LPT", 31, kFieldRow, kColors.bright);
+  ShowEnterHint(screen, 38, kFieldRow);
+  ShowEscapeHint(screen, left, static_cast<uint8_t>(kBox.row + kBox.height - 2), inner);
+  for (;;) {
+    uint16_t position = static_cast<uint16_t>(shell.printerText.Length() + 1);
+    if (!EditLine(screen, shell.keys, shell.printerText, position, kFieldLength, kFieldWidth, kFieldColumn, kFieldRow))
+      break;
+    int32_t number = 0;
+    if (!TextToInteger(shell.printerText, number)) {
+      if (ChoiceBox(screen, shell.keys, "", kBadNumber, "", false) == kChoiceAbandon) break;
+      continue;
+    }
+    // The low 16 bits name the printer.
+    if (PrintPage(shell, static_cast<uint16_t>(number))) break;
+  }
+  screen.RestoreRegion();
+}
 
 }  // namespace korvan

@@ -3,7 +3,6 @@
 // switched as at start-up. Also a device that is missing or goes away.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,44 +19,10 @@
 #include "serial/uart_driver.h"
 #include "shell/link.h"
 #include "shell/minitel_setup.h"
-
-extern char** environ;
+#include "sim_process.h"
 
 namespace korvan {
 namespace {
-
-// minitel-sim as a child process; its first output line is the slave's path.
-class SimProcess {
- public:
-  explicit SimProcess(const std::string& speed) {
-    const std::string program = std::string(KORVAN_BINARY_DIR) + "/sim/minitel-sim";
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const char* argv[] = {program.c_str(), "--speed", speed.c_str(), nullptr};
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') path += c;
-    close(out[0]);
-  }
-  ~SimProcess() { Stop(); }
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-  std::string path;
-
- private:
-  pid_t pid_ = -1;
-};
 
 struct HostPc {
   pc::Machine m{[] {

@@ -57,8 +57,12 @@ TEST_F(DosFiles, CreateWriteSeekReadAndCut) {
 TEST_F(DosFiles, ErrorCodesFollowDos) {
   uint16_t h = 0, done = 0;
   EXPECT_EQ(dos.Open("MISSING.TXT", FileAccess::Read, h), dos_error::kFileNotFound);
-  EXPECT_EQ(dos.Open("NODIR\\X.TXT", FileAccess::Read, h), dos_error::kFileNotFound);
-  EXPECT_EQ(dos.Create("NODIR\\X.TXT", h), dos_error::kFileNotFound);
+  // A directory missing on the way is DOS's "path not found", not a missing file.
+  EXPECT_EQ(dos.Open("NODIR\\X.TXT", FileAccess::Read, h), dos_error::kPathNotFound);
+  EXPECT_EQ(dos.Create("NODIR\\X.TXT", h), dos_error::kPathNotFound);
+  EXPECT_EQ(dos.Append("NODIR\\X.TXT", h), dos_error::kPathNotFound);
+  EXPECT_EQ(dos.Delete("NODIR\\X.TXT"), dos_error::kPathNotFound);
+  EXPECT_EQ(dos.Append("MISSING.TXT", h), dos_error::kFileNotFound);
   mkdir("SUB", 0755);
   EXPECT_EQ(dos.Open("SUB", FileAccess::Read, h), dos_error::kAccessDenied);
   EXPECT_EQ(dos.Read(99, nullptr, 1, done), dos_error::kInvalidHandle);
@@ -68,6 +72,42 @@ TEST_F(DosFiles, ErrorCodesFollowDos) {
   ASSERT_EQ(dos.Open("RO.TXT", FileAccess::Read, h), 0);
   EXPECT_EQ(dos.Write(h, "x", 1, done), dos_error::kAccessDenied);
   dos.Close(h);
+}
+
+TEST_F(DosFiles, AppendWritesAtTheEndOrAtTheFirstCtrlZOfTheLast128Bytes) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;  // once "new" is written
+  } cases[] = {
+      {"no mark", "abc\r\n", "abc\r\nnew"},
+      {"empty", "", "new"},
+      {"mark at the end", "abc\x1A", "abcnew"},
+      {"first of several marks, the rest cut", "ab\x1Ax\x1Ayz", "abnew"},
+      {"mark just inside the last 128", "\x1A" + std::string(127, 'q'), "new"},
+      {"mark before the last 128 is data", "\x1A" + std::string(128, 'q'), "\x1A" + std::string(128, 'q') + "new"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream("T.TXT", std::ios::binary | std::ios::trunc) << c.before;
+    uint16_t h = 0, done = 0;
+    ASSERT_EQ(dos.Append("t.txt", h), 0) << c.name;
+    EXPECT_EQ(dos.Write(h, "new", 3, done), 0) << c.name;
+    char byte;
+    EXPECT_EQ(dos.Read(h, &byte, 1, done), dos_error::kAccessDenied) << c.name;  // opened for writing
+    dos.Close(h);
+    EXPECT_EQ(ReadHost("T.TXT"), c.after) << c.name;
+  }
+  // A file that may be written but not read is appended to at its end.
+  std::ofstream("W.TXT", std::ios::binary) << "w\x1A";
+  chmod("W.TXT", 0200);
+  uint16_t h = 0, done = 0;
+  if (access("W.TXT", R_OK) != 0) {  // root reads anything
+    ASSERT_EQ(dos.Append("W.TXT", h), 0);
+    dos.Write(h, "+", 1, done);
+    dos.Close(h);
+    chmod("W.TXT", 0600);
+    EXPECT_EQ(ReadHost("W.TXT"), "w\x1A+");
+  }
 }
 
 TEST_F(DosFiles, NamesTakeBackslashesDriveLettersAndAnyCase) {

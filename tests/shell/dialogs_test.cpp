@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keyboard.h"
+#include "shell/abort_key.h"
 #include "shell/line_fixture.h"
 
 namespace korvan {
@@ -77,6 +78,23 @@ TEST(BusyBox, StaysUntilTheCallerRestoresIt) {
   EXPECT_EQ(f.m.video.Cell(18, 9) & 0xFF, 0xC9);
   f.screen.RestoreRegion();
   EXPECT_EQ(f.screen.SavedCount(), 0);
+}
+
+TEST(AbortKeyPressed, EscOrAEitherCaseAndEveryKeyConsumed) {
+  struct Case {
+    uint16_t key;  // 0: none waiting
+    bool aborts;
+  };
+  const Case cases[] = {{27, true}, {'a', true}, {'A', true}, {'x', false}, {pc::KeyWord(pc::scan::kF1, 0), false},
+                        {0, false}};
+  for (const Case& c : cases) {
+    LineFixture f(0);
+    if (c.key != 0) f.m.keyboard.Push(c.key);
+    f.breakRequested = true;  // a Ctrl-Break is left for the main loop
+    EXPECT_EQ(AbortKeyPressed(f.keys), c.aborts) << c.key;
+    EXPECT_FALSE(f.console.KeyPressed()) << c.key;
+    EXPECT_TRUE(f.breakRequested) << c.key;
+  }
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ struct LineFixture {
     if (minitelSpeed != 0) {
       minitel = std::make_unique<sim::SimComLine>(m.clock, sim::MinitelModel::Minitel1B, minitelSpeed);
       tap.inner = minitel.get();
-      m.RunFor(3 * pc::kNanosPerSecond);  // its welcome page goes by unheard
+      // Powered on offline: it connects once the tests' PC has prepared it.
     }
     m.ports.Map(0x3F8, 8, &com1);
     com1.Connect(&tap);

@@ -1,5 +1,7 @@
-// The simulated Minitel on COM1 of the virtual PC: it answers at its own speed
-// only, and the welcome page arrives at the modem's pace.
+// The simulated Minitel on COM1 of the virtual PC: it answers at its own
+// speed only, connects once the PC has prepared it so that no page is lost,
+// reports its connection and its mode changes, and brings the service's
+// stream at the modem's pace.
 #include "sim/sim_com_line.h"
 
 #include <gtest/gtest.h>
@@ -7,58 +9,156 @@
 #include "platform/machine.h"
 #include "platform/uart8250.h"
 #include "serial/uart_driver.h"
+#include "sim/demo_pages.h"
 
 namespace sim {
 namespace {
 
+const std::string kProbe = std::string("\0\0\0\0\x1b\x39\x70\0\0\0\0", 11);
+const std::string kConnectionReport = "\x13\x59\x13\x53";
+const std::string kCnxFin = "\x13\x49";
+
 struct SimOnCom1 : ::testing::Test {
   pc::Machine m;
-  SimComLine line{m.clock, MinitelModel::Minitel1B, 4800};
+  std::unique_ptr<SimComLine> line;
   pc::Uart8250 uart{m.clock, m.pic, 4, 1};
   korvan::SerialDriver driver{m};
   korvan::SerialPort port;
 
-  void SetUp() override {
+  void PowerOn(uint32_t speed) {
+    line = std::make_unique<SimComLine>(m.clock, MinitelModel::Minitel1B, speed);
     m.ports.Map(0x3F8, 8, &uart);
-    uart.Connect(&line);
+    uart.Connect(line.get());
     korvan::SerialInit(driver);
   }
-  std::string Exchange(uint16_t divisor, const std::string& request) {
-    EXPECT_TRUE(korvan::SerialOpen(driver, port, 0x3F8, 4, divisor, 0x1A, 4096, 256));
-    m.RunFor(2 * pc::kNanosPerSecond);  // let the welcome page go by
-    uint8_t b;
-    while (korvan::SerialReceive(port, b)) {
-    }
-    korvan::SerialSend(driver, port, reinterpret_cast<const uint8_t*>(request.data()),
-                       static_cast<uint16_t>(request.size()));
-    m.RunFor(200 * pc::kNanosPerMilli);
+  bool opened = false;
+  void TearDown() override {
+    if (opened) korvan::SerialClose(driver, port);
+  }
+  void Open(uint16_t divisor) {
+    ASSERT_TRUE(korvan::SerialOpen(driver, port, 0x3F8, 4, divisor, 0x1A, 16384, 256));
+    opened = true;
+  }
+  void Send(const std::string& bytes) {
+    korvan::SerialSend(driver, port, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint16_t>(bytes.size()));
+  }
+  std::string Received() {
     std::string got;
+    uint8_t b;
     while (korvan::SerialReceive(port, b)) got += static_cast<char>(b);
-    korvan::SerialClose(driver, port);
     return got;
+  }
+  std::string After(pc::Nanos time) {
+    m.RunFor(time);
+    return Received();
+  }
+  std::string Exchange(const std::string& request) {
+    Send(request);
+    return After(200 * pc::kNanosPerMilli);
   }
 };
 
-TEST_F(SimOnCom1, AnswersAtItsOwnSpeed) {
-  EXPECT_EQ(Exchange(24, "\x1b\x39\x70"), "\x1b\x3a\x71\x4a");
+TEST_F(SimOnCom1, AnswersAtItsOwnSpeedOnly) {
+  PowerOn(4800);
+  Open(96);
+  EXPECT_EQ(Exchange("\x1b\x39\x70"), "");
+  EXPECT_EQ(line->minitel().SocketSpeed(), 4800u);
+  korvan::SerialSetDivisor(driver, port, 24);
+  EXPECT_EQ(Exchange("\x1b\x39\x70"), "\x1b\x3a\x71\x40");  // offline
 }
 
-TEST_F(SimOnCom1, DoesNotHearTheWrongSpeed) {
-  EXPECT_EQ(Exchange(96, "\x1b\x39\x70"), "");
-  EXPECT_EQ(line.minitel().SocketSpeed(), 4800u);
+TEST_F(SimOnCom1, WithoutASpeedCommandItConnectsTwoSecondsAfterTheLastRequest) {
+  PowerOn(1200);
+  Open(96);
+  m.RunFor(1500 * pc::kNanosPerMilli);
+  EXPECT_EQ(Exchange(kProbe), "\x1b\x3a\x71\x40");  // still offline: bit 3 clear
+  EXPECT_EQ(After(1700 * pc::kNanosPerMilli), "");  // 1.9 s after the probe: nothing yet
+  const std::string page = demo::WelcomePage();
+  // The whole first page arrives behind the report, none of it lost.
+  EXPECT_EQ(After(30 * pc::kNanosPerSecond), kConnectionReport + page);
+  EXPECT_EQ(Exchange(kProbe), "\x1b\x3a\x71\x4a");  // connected: bit 3 set
 }
 
-TEST_F(SimOnCom1, SendsTheWelcomePageAtTheModemPace) {
-  ASSERT_TRUE(korvan::SerialOpen(driver, port, 0x3F8, 4, 24, 0x1A, 4096, 256));
-  m.RunFor(100 * pc::kNanosPerMilli);
-  // The connection report (4 bytes), then 100 ms of a 1200 bit/s modem: about 12 characters.
-  EXPECT_GE(port.receiveRing.count, 14);
-  EXPECT_LE(port.receiveRing.count, 17);
-  uint8_t b = 0;
-  std::string head;
-  for (int i = 0; i < 4 && korvan::SerialReceive(port, b); ++i) head += static_cast<char>(b);
-  EXPECT_EQ(head, "\x13\x59\x13\x53");
-  korvan::SerialClose(driver, port);
+TEST_F(SimOnCom1, WithNoRequestAtAllItConnectsTwoSecondsAfterPowerOn) {
+  PowerOn(1200);
+  Open(96);
+  EXPECT_EQ(After(1900 * pc::kNanosPerMilli), "");
+  EXPECT_EQ(After(150 * pc::kNanosPerMilli).substr(0, 4), kConnectionReport);
+}
+
+TEST_F(SimOnCom1, TheProbeAfterASpeedCommandEndsThePreparation) {
+  PowerOn(4800);
+  Open(24);
+  EXPECT_EQ(Exchange(kProbe), "\x1b\x3a\x71\x40");
+  Send(std::string("\0\0\0\0\x1b\x3a\x6b\x64", 8));
+  m.RunFor(200 * pc::kNanosPerMilli);
+  korvan::SerialSetDivisor(driver, port, 96);
+  Received();  // the answer to the speed command went out at 1200: garbled here
+  Send(kProbe);
+  m.RunFor(200 * pc::kNanosPerMilli);
+  // The answer whole, then at once the connection and the page's start.
+  EXPECT_EQ(Received().substr(0, 9), "\x1b\x3a\x71\x40" + kConnectionReport + "\x0c");
+}
+
+TEST_F(SimOnCom1, ThePageComesAtTheModemPace) {
+  PowerOn(4800);
+  Open(24);
+  m.RunFor(2500 * pc::kNanosPerMilli);
+  Received();
+  // One second of a 1200 bit/s modem: 120 characters, give or take one.
+  const size_t got = After(pc::kNanosPerSecond).size();
+  EXPECT_GE(got, 119u);
+  EXPECT_LE(got, 121u);
+}
+
+TEST_F(SimOnCom1, CnxFinBothWays) {
+  PowerOn(1200);
+  Open(96);
+  After(30 * pc::kNanosPerSecond);
+  EXPECT_EQ(line->modem().state(), Modem::State::Online);
+  // Connexion/Fin ends the session: the report, and the Minitel offline.
+  EXPECT_EQ(Exchange(kCnxFin), kConnectionReport);
+  EXPECT_EQ(line->modem().state(), Modem::State::Offline);
+  EXPECT_EQ(Exchange(kProbe), "\x1b\x3a\x71\x40");
+  // Typed while offline: nobody hears it.
+  EXPECT_EQ(Exchange("abc\x13\x46"), "");
+  // Offline, Connexion/Fin connects again: a fresh welcome page.
+  EXPECT_EQ(After(0) + Exchange(kCnxFin).substr(0, 4), kConnectionReport);
+  EXPECT_EQ(After(30 * pc::kNanosPerSecond) == "", false);
+  EXPECT_EQ(Exchange(kProbe), "\x1b\x3a\x71\x4a");
+}
+
+TEST_F(SimOnCom1, TypedCharactersAreEchoedAndFunctionKeysNot) {
+  PowerOn(1200);
+  Open(96);
+  After(30 * pc::kNanosPerSecond);
+  After(2 * pc::kNanosPerSecond);
+  EXPECT_EQ(Exchange("x"), "");  // the welcome page has no field
+  Send("\x13\x46");              // SOMMAIRE
+  const std::string menu = After(30 * pc::kNanosPerSecond);
+  EXPECT_EQ(menu, demo::MenuPage(""));
+  EXPECT_EQ(menu.find("\x13\x46"), std::string::npos);
+  Send("1");
+  EXPECT_NE(After(pc::kNanosPerSecond).find('1'), std::string::npos);
+}
+
+TEST_F(SimOnCom1, TheScrollPageReachesThePcAsSep56) {
+  PowerOn(1200);
+  Open(96);
+  After(30 * pc::kNanosPerSecond);
+  Send("\x13\x46");
+  After(30 * pc::kNanosPerSecond);
+  Send("2\x13\x41");
+  const std::string scroll = After(30 * pc::kNanosPerSecond);
+  // The echo of the choice, then the mode change ahead of the page.
+  EXPECT_EQ(scroll.find('2'), 3u);
+  EXPECT_LT(scroll.find("\x13\x56"), scroll.find('\x0c'));
+  EXPECT_EQ(scroll.find("\x1b\x3a\x69"), std::string::npos);  // the sequence itself is the Minitel's
+  EXPECT_TRUE(line->minitel().ScrollMode());
+  EXPECT_EQ(Exchange("\x1b\x39\x72"), "\x1b\x3a\x73\x42");
+  Send("\x13\x46");
+  EXPECT_EQ(After(30 * pc::kNanosPerSecond).substr(0, 2), "\x13\x56");
+  EXPECT_FALSE(line->minitel().ScrollMode());
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+// Sessions with the service and the modem's pace.
+#include "sim/modem.h"
+
+namespace sim {
+namespace {
+constexpr uint8_t kStatusRequest = 0x70;
+constexpr uint8_t kSpeedCommand = 0x6B;
+}  // namespace
+
+Modem::Modem(pc::Clock& clock, LocalMinitel& minitel, Service& service, std::function<void()> socketOutput)
+    : clock_(clock), minitel_(minitel), service_(service), socketOutput_(std::move(socketOutput)) {
+  minitel_.toService = [this](uint8_t value) {
+    if (state_ == State::Online) service_.Send(value);
+  };
+  minitel_.connexionFin = [this] { OnConnexionFin(); };
+  minitel_.answered = [this](uint8_t code) { OnAnswered(code); };
+  service_.ready = [this] { OnServiceReady(); };
+}
+
+Modem::~Modem() {
+  clock_.Cancel(firstCallEvent_);
+  clock_.Cancel(pullEvent_);
+  minitel_.toService = nullptr;
+  minitel_.connexionFin = nullptr;
+  minitel_.answered = nullptr;
+  service_.ready = nullptr;
+  if (state_ != State::Offline) service_.Disconnect();
+}
+
+void Modem::PowerOn(FirstCall firstCall) {
+  if (firstCall == FirstCall::AfterPowerOn)
+    firstCallEvent_ = clock_.ScheduleAfter(kPreparationQuietNs, [this] {
+      firstCallEvent_ = 0;
+      Dial();
+    });
+}
+
+void Modem::OnAnswered(uint8_t code) {
+  if (firstCallMade_) return;
+  if (code == kSpeedCommand) speedCommandSeen_ = true;
+  clock_.Cancel(firstCallEvent_);
+  firstCallEvent_ = 0;
+  // The probe that follows a speed command is the PC's last word: its answer
+  // goes out ahead of the connection report, so the PC reads it whole.
+  if (code == kStatusRequest && speedCommandSeen_) return Dial();
+  firstCallEvent_ = clock_.ScheduleAfter(kPreparationQuietNs, [this] {
+    firstCallEvent_ = 0;
+    Dial();
+  });
+}
+
+void Modem::OnConnexionFin() {
+  if (state_ == State::Offline)
+    Dial();  // a convenience: a real Minitel would need its own keyboard here
+  else
+    HangUp();
+}
+
+void Modem::Dial() {
+  firstCallMade_ = true;
+  clock_.Cancel(firstCallEvent_);
+  firstCallEvent_ = 0;
+  if (state_ != State::Offline) return;
+  state_ = State::Dialing;
+  service_.Connect();
+  SchedulePull(0);
+}
+
+void Modem::HangUp() {
+  if (state_ == State::HangingUp) return;
+  state_ = State::HangingUp;
+  service_.Disconnect();
+  SchedulePull(0);
+}
+
+void Modem::OnServiceReady() {
+  if (state_ != State::Offline) SchedulePull(0);
+}
+
+void Modem::SchedulePull(pc::Nanos after) {
+  if (pullEvent_ != 0) return;
+  pullEvent_ = clock_.ScheduleAfter(after, [this] {
+    pullEvent_ = 0;
+    Pull();
+  });
+}
+
+void Modem::Pull() {
+  if (state_ == State::Offline) return;
+  if (state_ == State::Dialing && service_.Established()) {
+    state_ = State::Online;
+    minitel_.Connect();
+    socketOutput_();
+  }
+  uint8_t value = 0;
+  switch (service_.Receive(value)) {
+    case Service::Take::Byte:
+      minitel_.FromService(value);
+      socketOutput_();
+      SchedulePull(kModemCharTimeNs);
+      return;
+    case Service::Take::None:
+      return;  // until the service says it is ready
+    case Service::Take::Gone:
+      EndSession();
+      return;
+  }
+}
+
+void Modem::EndSession() {
+  state_ = State::Offline;
+  minitel_.Disconnect();
+  socketOutput_();
+  const std::string& reason = service_.GoneReason();
+  if (!reason.empty() && sessionFailed) sessionFailed(reason);
+}
+
+}  // namespace sim

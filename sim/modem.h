@@ -1,0 +1,63 @@
+// The Minitel's modem: when the session with the service opens and ends, and
+// the service's stream brought to the Minitel at 1200 bit/s, pulled a byte
+// per character time so that a fast sender is held back by its own transport.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/clock.h"
+#include "sim/local_minitel.h"
+#include "sim/service.h"
+
+namespace sim {
+
+constexpr pc::Nanos kModemCharTimeNs = 10 * pc::kNanosPerSecond / 1200;
+// Without a speed command the PC is taken to be done with the Minitel this
+// long after its last request (or after power-on when it sends none).
+constexpr pc::Nanos kPreparationQuietNs = 2 * pc::kNanosPerSecond;
+
+class Modem {
+ public:
+  enum class State : uint8_t { Offline, Dialing, Online, HangingUp };
+  // When the user presses Connexion/Fin the first time: counted from
+  // power-on (the PC starts with the Minitel), or from the PC's first request
+  // (the Minitel waits on a pty for a program to open it).
+  enum class FirstCall : uint8_t { AfterPowerOn, AfterFirstRequest };
+
+  // `socketOutput` is called when the Minitel has something new for its socket.
+  Modem(pc::Clock& clock, LocalMinitel& minitel, Service& service, std::function<void()> socketOutput);
+  ~Modem();
+  Modem(const Modem&) = delete;
+  Modem& operator=(const Modem&) = delete;
+
+  // Offline at power-on, as a real Minitel; the user connects once the PC has
+  // prepared it: its speed set, or no speed command within two seconds.
+  void PowerOn(FirstCall firstCall);
+  State state() const { return state_; }
+  // A session that could not open, or that the peer broke, with the reason.
+  std::function<void(const std::string& reason)> sessionFailed;
+
+ private:
+  void OnAnswered(uint8_t code);
+  void OnConnexionFin();
+  void Dial();
+  void HangUp();
+  void OnServiceReady();
+  void SchedulePull(pc::Nanos after);
+  void Pull();
+  void EndSession();
+
+  pc::Clock& clock_;
+  LocalMinitel& minitel_;
+  Service& service_;
+  std::function<void()> socketOutput_;
+  State state_ = State::Offline;
+  bool firstCallMade_ = false;
+  bool speedCommandSeen_ = false;
+  pc::Clock::EventId firstCallEvent_ = 0;
+  pc::Clock::EventId pullEvent_ = 0;
+};
+
+}  // namespace sim

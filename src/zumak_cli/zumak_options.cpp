@@ -1,0 +1,86 @@
+// zumak's options through getopt_long, and their help.
+#include "zumak_cli/zumak_options.h"
+
+#include <getopt.h>
+
+#include <string_view>
+
+namespace zumak {
+
+namespace {
+
+enum : int { kSavePage = 256 };
+
+constexpr option kLongOptions[] = {
+    {"line", no_argument, nullptr, 'l'},
+    {"option", required_argument, nullptr, 'o'},
+    {"save-page", required_argument, nullptr, kSavePage},
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
+};
+
+}  // namespace
+
+bool ParseZumakOptions(int argc, char** argv, ZumakOptions& options, std::string& error) {
+  optind = 1;
+  opterr = 0;  // the messages are ours
+  for (;;) {
+    const int c = getopt_long(argc, argv, "lo:h", kLongOptions, nullptr);
+    if (c == -1) break;
+    switch (c) {
+      case 'l': options.line = true; break;
+      case 'o': options.korvanWords.emplace_back(std::string_view(optarg)); break;
+      case kSavePage: options.savePage = optarg; break;
+      case 'h': options.help = true; return true;
+      default:
+        error = optopt != 0 && optopt < 256 ? std::string("unknown or incomplete option -") + static_cast<char>(optopt)
+                                            : std::string("unknown or incomplete option ") + argv[optind - 1];
+        return false;
+    }
+  }
+  if (argc - optind != 1) {
+    error = "one script file expected";
+    return false;
+  }
+  options.scriptFile = argv[optind];
+  if (!options.savePage.empty() && !options.line) {
+    error = "--save-page needs --line: without the line there is no page";
+    return false;
+  }
+  if (!options.korvanWords.empty() && !options.line) {
+    error = "--option needs --line";
+    return false;
+  }
+  return true;
+}
+
+void PrintZumakHelp(std::FILE* out) {
+  std::fputs(
+      "usage: zumak [--line [--option WORD]... [--save-page FILE]] SCRIPT\n"
+      "Runs one ZUMAK script without the full screen. PRINT lines and error\n"
+      "reports go to standard output.\n"
+      "\n"
+      "  -l, --line            open the Minitel line first, as 'korvan /COM1' does:\n"
+      "                        KORVAN.CFG is read (its port, IRQ, buffers, /SIL,\n"
+      "                        /LENT...), the local Minitel is found and set to\n"
+      "                        1200 bit/s, and its speed is put back at the end.\n"
+      "                        The Minitel commands (SEND, WAITXY, ENVOI...) work\n"
+      "                        only with it; they follow the page as they wait.\n"
+      "  -o, --option WORD     one of KORVAN's option words, applied after\n"
+      "                        KORVAN.CFG (repeatable): -o /COM2, -o /SIL\n"
+      "      --save-page FILE  at the end of the script, however it ended, write\n"
+      "                        the page as F6 saves it (24 lines, CR LF, code\n"
+      "                        page 437)\n"
+      "  -h, --help            this help\n"
+      "\n"
+      "COM1 is the built-in simulated Minitel unless KORVAN_COM1 names a device\n"
+      "(KORVAN_COM1=/dev/ttyUSB0); Ctrl-C during a wait stops the script with\n"
+      "\"Interruption externe\".\n"
+      "\n"
+      "Exit status: 0 the script ended, 1 it stopped on an error, 2 the script\n"
+      "file could not be opened (or a bad command line), 3 the line or the\n"
+      "Minitel could not be set up.\n",
+      out);
+}
+
+}  // namespace zumak

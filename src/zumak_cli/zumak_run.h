@@ -1,0 +1,17 @@
+// One zumak run: the virtual PC, the interpreter with its library, the
+// Minitel line when asked for, the script to its end, the page saved.
+#pragma once
+
+#include "zumak_cli/zumak_options.h"
+
+namespace zumak {
+
+// Exit statuses.
+constexpr int kScriptEnded = 0;
+constexpr int kScriptFailed = 1;
+constexpr int kNoScriptFile = 2;
+constexpr int kNoLine = 3;
+
+int RunZumak(const ZumakOptions& options);
+
+}  // namespace zumak

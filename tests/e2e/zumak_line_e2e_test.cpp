@@ -1,0 +1,234 @@
+// zumak --line end to end: the built program on the built-in simulated
+// Minitel and on minitel-sim through a pty, its standard output, its exit
+// status, the page it saves, Ctrl-C during a wait, and the same commands
+// without a line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "sim/demo_directory.h"
+#include "sim/demo_pages.h"
+#include "sim_process.h"
+#include "videotex/decoder.h"
+#include "videotex/page_model.h"
+#include "videotex/page_text.h"
+
+namespace korvan {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  std::string out;
+  std::string err;
+  int status;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// A directory of its own per test: KORVAN.CFG is looked for in the current one.
+class ZumakLine : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) / ("zumak_line_" + std::to_string(getpid()) + "_" +
+                                          testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Script(const std::string& lines) {
+    std::ofstream(dir_ / "t.zmk", std::ios::binary) << lines;
+  }
+  // zumak with these environment settings and arguments, in the test's directory.
+  Result Zumak(const std::string& env, const std::string& args) {
+    const std::string command = "cd '" + dir_.string() + "' && env LC_ALL=C.UTF-8 " + env + " " +
+                                std::string(KORVAN_BINARY_DIR) + "/src/zumak " + args + " 2>'" +
+                                (dir_ / "stderr").string() + "'";
+    Result r{"", "", -1};
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = ReadFile(dir_ / "stderr");
+    return r;
+  }
+  fs::path dir_;
+};
+
+std::string Lines(std::initializer_list<std::string_view> lines) {
+  std::string s;
+  for (std::string_view l : lines) (s += l) += "\r\n";
+  return s;
+}
+
+// The page file a stream leaves, as F6 writes it: what the decoder makes of
+// the welcome page after KORVAN's start bytes.
+std::string PageFileOf(const std::string& stream) {
+  PageBuffer page;
+  InitPageBuffer(&page);
+  VideotexTerminal t{};
+  InitTerminal(t, &page, nullptr);
+  t.display = false;
+  t.pageMode = true;
+  for (char c : std::string("\x1F\x40\x41\x18\x0C") + stream) FeedByte(t, static_cast<uint8_t>(c));
+  std::string file;
+  for (uint8_t row = 1; row <= 24; ++row) (file += PageLineText(t, row).str()) += "\r\n";
+  return file;
+}
+
+// examples/annuaire.zmk: waits for the demo service's welcome page, goes to
+// its directory, searches for a name in a town and reads the answer back
+// from the page.
+const std::string kSearchTheDirectory = ReadFile(fs::path(KORVAN_SOURCE_DIR) / "examples" / "annuaire.zmk");
+const char* const kFound = "MARTIN André\n01 42 25 18 90\nMARTIN Luc\n";
+
+// The page file of the first results page.
+std::string ResultsPageFile() {
+  return PageFileOf(sim::demo::ResultsPage(sim::SearchDirectory("MARTIN", "PARIS"), 0));
+}
+
+TEST_F(ZumakLine, SearchesTheDemoDirectoryAndSavesThePageByteExact) {
+  Script(kSearchTheDirectory);
+  const Result r = Zumak("", "--line --save-page page.txt t.zmk");
+  EXPECT_EQ(r.out, kFound) << r.err;
+  EXPECT_EQ(r.status, 0);
+  const std::string saved = ReadFile(dir_ / "page.txt");
+  EXPECT_EQ(saved, ResultsPageFile());
+  // Rows spelled out: code page 437, trailing blanks gone, CR LF.
+  EXPECT_NE(saved.find("\r\n  MARTIN Andr\x82\r\n    27 avenue Foch\r\n    PARIS               01 42 25 18 90\r\n"),
+            std::string::npos)
+      << saved;
+}
+
+TEST_F(ZumakLine, PreparesTheMinitelAsKorvanDoes) {
+  // At 4800 bit/s: found, switched to 1200 for the script, put back at the end.
+  Script(Lines({"DEFBOOL B", "B = ONLINE", "IF B THEN OK", "PRINT('hors ligne')", "HALT", "LABEL OK",
+                "PRINT('en ligne')"}));
+  const Result r = Zumak("KORVAN_SIM_SPEED=4800", "--line t.zmk");
+  EXPECT_EQ(r.out, "en ligne\n") << r.err;
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(ZumakLine, ThroughAPty) {
+  const std::string log = (dir_ / "sim.log").string();
+  SimProcess sim("4800", log);
+  ASSERT_FALSE(sim.path.empty());
+  Script(kSearchTheDirectory);
+  const Result r = Zumak("KORVAN_COM1=" + sim.path, "--line --save-page page.txt t.zmk");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kFound);
+  EXPECT_EQ(ReadFile(dir_ / "page.txt"), ResultsPageFile());
+  sim.Stop();
+  // What the Minitel heard from the PC: the set-up at 4800 then 1200, the
+  // typed text and Envoi at 1200, and the speed put back (code 0x76) at the end.
+  const std::string heard = ReadFile(log);
+  std::string typed;
+  for (char c : std::string("PARIS\x13\x41")) {
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "pc  > %02X at 1200", static_cast<unsigned char>(c));
+    typed += hex;
+  }
+  std::string pcLines;
+  std::istringstream lines(heard);
+  for (std::string l; std::getline(lines, l);)
+    if (l.starts_with("pc  >")) pcLines += l.substr(0, 16);
+  EXPECT_NE(pcLines.find(typed), std::string::npos) << heard;
+  EXPECT_TRUE(pcLines.ends_with("pc  > 3A at 1200pc  > 6B at 1200pc  > 76 at 1200")) << pcLines;
+}
+
+TEST_F(ZumakLine, ANonAnsweringMinitelIsStatus3) {
+  // A pty with nobody behind it: the Minitel never answers.
+  const std::string log = (dir_ / "sim.log").string();
+  Script(Lines({"PRINT('jamais')"}));
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slave = ptsname(master);
+  const Result r = Zumak("KORVAN_COM1=" + slave, "--line t.zmk");
+  close(master);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("Minitel local non prêt"), std::string::npos) << r.err;
+}
+
+TEST_F(ZumakLine, NoPortIsStatus3) {
+  Script(Lines({"PRINT('jamais')"}));
+  const Result r = Zumak("KORVAN_COM1=none", "--line t.zmk");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.out.find("PORT DE COMMUNICATION ABSENT"), std::string::npos) << r.out;
+}
+
+TEST_F(ZumakLine, AMissingScriptIsStatus2AndLeavesTheLineAlone) {
+  const Result r = Zumak("KORVAN_COM1=none", "--line absent.zmk");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("introuvable"), std::string::npos);
+}
+
+TEST_F(ZumakLine, CtrlCDuringAWaitIsInterruptionExterne) {
+  Script(Lines({"DEFBOOL B", "PRINT('attente')", "B = WAITXY('JAMAIS', 0, 1, 60000)", "PRINT('jamais')"}));
+  const std::string command = "cd '" + dir_.string() + "' && exec env LC_ALL=C.UTF-8 " +
+                              std::string(KORVAN_BINARY_DIR) + "/src/zumak --line --save-page page.txt t.zmk";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int out = open((dir_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Once the script waits.
+  for (int i = 0; i < 100 && ReadFile(dir_ / "out").find("attente") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  kill(pid, SIGINT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(ReadFile(dir_ / "out"), "attente\n*** Erreur Ligne 3 (Col.33,\")\") : Interruption externe\n");
+  // The page is saved however the script ended: 24 lines.
+  const std::string page = ReadFile(dir_ / "page.txt");
+  size_t lineEnds = 0;
+  for (size_t at = page.find("\r\n"); at != std::string::npos; at = page.find("\r\n", at + 2)) ++lineEnds;
+  EXPECT_EQ(lineEnds, 24u);
+}
+
+TEST_F(ZumakLine, WithoutTheLineACommandSaysSo) {
+  Script(Lines({"PRINT('avant')", "ENVOI", "PRINT('jamais')"}));
+  const Result r = Zumak("", "t.zmk");
+  EXPECT_EQ(r.out, "avant\n*** Erreur Ligne 2 (Col.1,\"ENVOI\") : Ligne Minitel non ouverte (zumak --line)\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(ZumakLine, CommandLine) {
+  Script(Lines({"PRINT('x')"}));
+  const Result help = Zumak("", "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--line"), std::string::npos);
+  EXPECT_NE(help.out.find("--save-page"), std::string::npos);
+  EXPECT_EQ(Zumak("", "--save-page p.txt t.zmk").status, 2);  // no page without the line
+  EXPECT_EQ(Zumak("", "--bogus t.zmk").status, 2);
+  EXPECT_EQ(Zumak("", "t.zmk other.zmk").status, 2);
+  const Result bad = Zumak("", "--line -o /NONSENSE t.zmk");
+  EXPECT_EQ(bad.status, 3);
+}
+
+}  // namespace
+}  // namespace korvan

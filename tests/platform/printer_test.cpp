@@ -1,0 +1,209 @@
+// The parallel ports and int 17h: status bits for each printer condition,
+// the file and print-command back-ends, byte for byte.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/bios_printer.h"
+#include "platform/lpt_ports.h"
+#include "platform/machine.h"
+#include "platform/pipe_printer.h"
+#include "platform/platform_settings.h"
+
+namespace pc {
+namespace {
+
+constexpr uint8_t kReadyMask = 0xB1;  // how the program judges a status: 0x90 is ready
+constexpr uint8_t kPrintedMask = 0x31;  // and a printed character: 0x10
+
+// A printer whose condition and answers the test sets.
+class ScriptedPrinter : public PrinterLine {
+ public:
+  PrinterCondition condition = PrinterCondition::Ready;
+  std::deque<PrinterCondition> answers;  // for the next strobes; then Ready
+  std::string taken;
+  PrinterCondition Condition() override { return condition; }
+  PrinterCondition Accept(uint8_t byte) override {
+    PrinterCondition a = PrinterCondition::Ready;
+    if (!answers.empty()) a = answers.front(), answers.pop_front();
+    if (a == PrinterCondition::Ready) taken += static_cast<char>(byte);
+    return a;
+  }
+};
+
+std::string ReadHost(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Printers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/korvan-lpt-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    lpt.reset();
+    (void)!system(("rm -rf " + dir_).c_str());
+  }
+  void Wire(const std::string& lpt1) {
+    PlatformSettings settings;
+    settings.lpt[0] = lpt1;
+    lpt.reset();  // the old wiring lets go of the ports first
+    lpt = WireLptPorts(m, settings);
+  }
+  // Prints every byte; false at the first one refused.
+  bool Print(const std::string& bytes, uint16_t printer = 0) {
+    for (char c : bytes)
+      if ((BiosPrintCharacter(m, printer, static_cast<uint8_t>(c)) & kPrintedMask) != 0x10) return false;
+    return true;
+  }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  std::string dir_;
+  Machine m;
+  std::unique_ptr<LptPorts> lpt;
+};
+
+TEST_F(Printers, StatusBitsOfEachCondition) {
+  Wire("none");
+  EXPECT_EQ(m.memory.ReadWord(bda::kSegment, bda::kLptBase), 0x378);
+  EXPECT_EQ(m.memory.ReadWord(bda::kSegment, bda::kLptBase + 4), 0x3BC);
+  // Nothing on the socket: the open lines read busy, out of paper, selected.
+  EXPECT_EQ(BiosPrinterStatus(m, 0), 0x30);
+  const Nanos before = m.clock.Now();
+  EXPECT_EQ(BiosPrintCharacter(m, 0, 'x'), 0x31);  // time-out after a second of waiting
+  EXPECT_GE(m.clock.Now() - before, kNanosPerSecond);
+
+  ScriptedPrinter printer;
+  lpt->port(1).Connect(&printer);
+  struct Case {
+    PrinterCondition condition;
+    uint8_t status;
+  } cases[] = {
+      {PrinterCondition::Ready, 0x90},    // not busy, selected
+      {PrinterCondition::Busy, 0x10},     // selected, busy
+      {PrinterCondition::Offline, 0x08},  // busy, deselected, I/O error
+  };
+  for (const Case& c : cases) {
+    printer.condition = c.condition;
+    EXPECT_EQ(BiosPrinterStatus(m, 1), c.status) << int(c.status);
+  }
+  // The printer numbers the BIOS does not list leave AH as it was.
+  EXPECT_EQ(BiosPrinterStatus(m, 3), 0x02);
+  EXPECT_EQ(BiosPrintCharacter(m, 0xFFFF, 'x'), 0x00);
+}
+
+TEST_F(Printers, EachStrobeTakesOneByteAndARefusalShowsInItsStatus) {
+  Wire("none");
+  ScriptedPrinter printer;
+  lpt->port(0).Connect(&printer);
+  EXPECT_EQ(BiosPrintCharacter(m, 0, 'a') & kPrintedMask, 0x10);
+  printer.answers = {PrinterCondition::Offline};
+  EXPECT_EQ(BiosPrintCharacter(m, 0, 'b'), 0x08);
+  // The printer answers for itself again: retrying sends the same byte once.
+  EXPECT_EQ(BiosPrinterStatus(m, 0) & kReadyMask, 0x90);
+  EXPECT_EQ(BiosPrintCharacter(m, 0, 'b') & kPrintedMask, 0x10);
+  // A byte the host could not take at once is not printed either.
+  printer.answers = {PrinterCondition::Busy};
+  EXPECT_EQ(BiosPrintCharacter(m, 0, 'c') & kPrintedMask, 0x00);
+  EXPECT_EQ(printer.taken, "ab");
+  EXPECT_EQ(lpt->port(0).bytesPrinted, 2u);
+
+  // Busy for good: the BIOS gives up without strobing.
+  printer.condition = PrinterCondition::Busy;
+  EXPECT_EQ(BiosPrintCharacter(m, 0, 'd'), 0x11);
+  EXPECT_EQ(printer.taken, "ab");
+}
+
+TEST_F(Printers, FilePrinterAppendsEveryByte) {
+  std::ofstream(Path("out.prn"), std::ios::binary) << "old\r\n";
+  Wire(Path("out.prn"));
+  EXPECT_EQ(BiosPrinterStatus(m, 0), 0x90);
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  ASSERT_TRUE(Print(all + "\r\n"));
+  EXPECT_EQ(ReadHost(Path("out.prn")), "old\r\n" + all + "\r\n");
+}
+
+TEST_F(Printers, AFileThatCannotBeWrittenIsNotReady) {
+  mkdir(Path("dir").c_str(), 0755);
+  Wire(Path("dir"));
+  EXPECT_EQ(BiosPrinterStatus(m, 0), 0x08);
+  EXPECT_FALSE(Print("x"));
+  Wire(Path("no/such/dir/out.prn"));
+  EXPECT_EQ(BiosPrinterStatus(m, 0), 0x08);
+
+  // A full disk: ready (the file opens), but no byte is ever reported printed.
+  Wire("/dev/full");
+  EXPECT_EQ(BiosPrinterStatus(m, 0), 0x90);
+  EXPECT_EQ(BiosPrintCharacter(m, 0, 'x') & kPrintedMask, 0x00);
+  EXPECT_EQ(BiosPrintCharacter(m, 0, 'x') & kPrintedMask, 0x00);
+  EXPECT_EQ(lpt->port(0).bytesPrinted, 0u);
+}
+
+TEST_F(Printers, PipePrinterFeedsTheCommandOneJobAtATime) {
+  const std::string out = Path("piped.txt");
+  Wire("|cat >> '" + out + "'");
+  auto* pipe = dynamic_cast<PipePrinter*>(lpt->printer(0));
+  ASSERT_NE(pipe, nullptr);
+  EXPECT_EQ(BiosPrinterStatus(m, 0), 0x90);
+  EXPECT_FALSE(pipe->JobRunning());
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  ASSERT_TRUE(Print(all + "\r\n"));
+  EXPECT_TRUE(pipe->JobRunning());
+  // A few idle seconds end the job: the command gets its end of input.
+  m.RunFor(PipePrinter::kJobIdleNs + kNanosPerSecond);
+  EXPECT_FALSE(pipe->JobRunning());
+  ASSERT_TRUE(Print("second job\r\n"));
+  ASSERT_TRUE(pipe->Finish(5 * kNanosPerSecond));
+  EXPECT_EQ(ReadHost(out), all + "\r\nsecond job\r\n");
+}
+
+TEST_F(Printers, TheMachinesEndEndsThePrintJob) {
+  const std::string out = Path("end.txt");
+  Wire("|cat > '" + out + "'");
+  ASSERT_TRUE(Print("last words\r\n"));
+  m.Shutdown();
+  EXPECT_EQ(ReadHost(out), "last words\r\n");
+}
+
+TEST_F(Printers, ACommandThatHasEndedIsNotReadyAndDoesNotEndTheProgram) {
+  Wire("|exit 0");
+  // The command may take the first bytes into its pipe before it is gone;
+  // after that every byte is refused, without a SIGPIPE ending the test.
+  bool refused = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!refused && std::chrono::steady_clock::now() < deadline) {
+    refused = !Print("x");
+    if (!refused) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(BiosPrinterStatus(m, 0), 0x08);
+  EXPECT_FALSE(Print("x"));
+  // Once the job is over, the next byte starts the command afresh.
+  m.RunFor(PipePrinter::kJobIdleNs + kNanosPerSecond);
+  EXPECT_EQ(BiosPrinterStatus(m, 0), 0x90);
+}
+
+TEST_F(Printers, ACommandThatStopsReadingMakesThePrinterBusy) {
+  Wire("|sleep 3");
+  auto* pipe = dynamic_cast<PipePrinter*>(lpt->printer(0));
+  std::string block(4096, 'z');
+  int printed = 0;
+  while (Print(block) && printed < 1024) ++printed;
+  EXPECT_LT(printed, 1024);  // the pipe filled up
+  EXPECT_EQ(BiosPrinterStatus(m, 0) & kReadyMask, 0x10);  // busy, still selected
+  pipe->EndJob();  // sleep ends by itself; the test does not wait for it
+}
+
+}  // namespace
+}  // namespace pc

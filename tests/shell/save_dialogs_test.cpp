@@ -1,0 +1,146 @@
+// F6 and F7 on the headless machine: names typed, boxes answered, the files
+// the DOS layer wrote read back.
+#include "shell/save_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "shell/page_shell_fixture.h"
+#include "shell/temp_directory.h"
+#include "videotex/videotex_bytes.h"
+
+namespace korvan {
+namespace {
+
+using test::PageShell;
+
+constexpr const char* kFileExists = "Fichier Existant d\x82j\x85 !";
+constexpr const char* kNoSuchFile = "Ce fichier n'existe pas !";
+constexpr const char* kAccessError = "Erreur d'acc\x82s disque";
+constexpr const char* kWriteFailed = "D\x82" "fauts d'acc\x82s disque";
+
+std::string ReadHost(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+using Boxes = std::vector<std::string>;
+
+struct SaveShell : PageShell {
+  TempDirectory dir;
+  std::string screen;  // the whole screen before the dialog
+  std::string page;    // the page as saved
+  SaveShell() {
+    Feed(US "AA" "Bienvenue" US "CF" "ligne 3   ");
+    page = "Bienvenue\r\n\r\n     ligne 3\r\n";
+    for (int r = 4; r <= 24; ++r) page += "\r\n";
+    screen = Screen();
+  }
+  std::string Screen() const {
+    std::string s;
+    for (int r = 0; r < 25; ++r) s += user.Row(r, 0, 80);
+    return s;
+  }
+  // Runs a dialog and checks that it gave the screen back.
+  void Run(void (*dialog)(Shell&)) {
+    dialog(shell);
+    EXPECT_EQ(shell.screen.SavedCount(), 0);
+    EXPECT_EQ(Screen(), screen);
+  }
+};
+
+TEST(SaveDialog, WritesTheDialogTitleAndANewFile) {
+  SaveShell f;
+  std::string title;
+  f.m.clock.ScheduleAfter(pc::kNanosPerMilli / 2, [&] { title = f.user.Row(9, 11, 58); });
+  f.user.Type("\r").Type("page.txt\r");  // an empty name is asked again, silently
+  f.Run(SaveDialog);
+  EXPECT_EQ(title.find("Sauver en ASCII"), 21u);
+  EXPECT_EQ(ReadHost("page.txt"), f.page);
+  EXPECT_EQ(f.shell.saveFileName.str(), "page.txt");
+  EXPECT_TRUE(f.user.boxes.empty());
+}
+
+TEST(SaveDialog, AnExistingFileIsReplacedOnlyOnContinuer) {
+  SaveShell f;
+  f.dir.Write("OLD.TXT", "old");
+  // Reprise goes back to the name, kept; Enter asks again; Continuer replaces.
+  f.user.Type("OLD.TXT\r").Answer("R\r").Answer("c");
+  f.Run(SaveDialog);
+  EXPECT_EQ(f.user.boxes, Boxes(2, kFileExists));
+  EXPECT_EQ(ReadHost("OLD.TXT"), f.page);
+
+  SaveShell g;
+  g.dir.Write("OLD.TXT", "old");
+  g.user.Type("OLD.TXT\r").Answer("a");
+  g.Run(SaveDialog);
+  EXPECT_EQ(ReadHost("OLD.TXT"), "old");
+}
+
+TEST(SaveDialog, NamesThatCannotBeOpenedOrWritten) {
+  SaveShell f;
+  f.dir.Write("SUB/IN.TXT", "x");
+  // A directory, a missing directory: the access error; Reprise edits again
+  // (Ctrl-Y empties the field).
+  f.user.Type("SUB\r").Answer("R\x19NODIR\\X.TXT\r").Answer("A");
+  f.Run(SaveDialog);
+  EXPECT_EQ(f.user.boxes, Boxes(2, kAccessError));
+
+  // A full disk: the file exists, is replaced, and no row can be written.
+  SaveShell g;
+  g.user.Type("/dev/full\r").Answer("C").Answer("R").Answer("A");
+  g.Run(SaveDialog);
+  EXPECT_EQ(g.user.boxes, (Boxes{kFileExists, kWriteFailed, kWriteFailed}));
+}
+
+TEST(SaveDialog, EscLeavesTheNameAsEdited) {
+  SaveShell f;
+  f.shell.saveFileName = "A.TXT";
+  f.user.Type("\bB.TXT\x1b");
+  f.Run(SaveDialog);
+  EXPECT_EQ(f.shell.saveFileName.str(), "A.TXB.TXT");
+  EXPECT_FALSE(std::ifstream("A.TXB.TXT").good());
+}
+
+TEST(AppendDialog, AppendingTwiceGives48Lines) {
+  SaveShell f;
+  f.user.Type("twice.txt\r").Answer("C");  // missing: Continuer creates it
+  f.Run(AppendDialog);
+  f.user.Type("\r");  // the name is kept: it now exists
+  f.Run(AppendDialog);
+  EXPECT_EQ(f.user.boxes, Boxes{kNoSuchFile});
+  const std::string file = ReadHost("twice.txt");
+  EXPECT_EQ(file, f.page + f.page);
+  size_t lines = 0;
+  for (size_t p = 0; (p = file.find("\r\n", p)) != std::string::npos; p += 2) ++lines;
+  EXPECT_EQ(lines, 48u);
+}
+
+TEST(AppendDialog, AMissingFileOrDirectory) {
+  SaveShell f;
+  // Reprise at "n'existe pas" edits again; Abandon leaves; nothing created.
+  f.user.Type("NEW.TXT\r").Answer("R\r").Answer("\x1b");
+  f.Run(AppendDialog);
+  EXPECT_EQ(f.user.boxes, Boxes(2, kNoSuchFile));
+  EXPECT_FALSE(std::ifstream("NEW.TXT").good());
+
+  // A directory that does not exist is a path error, not a missing file.
+  SaveShell g;
+  g.user.Type("NODIR\\X.TXT\r").Answer("A");
+  g.Run(AppendDialog);
+  EXPECT_EQ(g.user.boxes, Boxes{kAccessError});
+}
+
+TEST(AppendDialog, WritesFromTheFirstCtrlZOfTheFileEnd) {
+  SaveShell f;
+  f.dir.Write("DOS.TXT", "avant\r\n\x1A\x1A");
+  f.user.Type("dos.txt\r");
+  f.Run(AppendDialog);
+  EXPECT_EQ(ReadHost("DOS.TXT"), "avant\r\n" + f.page);
+  EXPECT_TRUE(f.user.boxes.empty());
+}
+
+}  // namespace
+}  // namespace korvan
