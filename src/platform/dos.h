@@ -100,7 +100,14 @@ class Dos {
   // child's exit code when it ran.
   uint16_t Exec(const ShortString& program, const ShortString& commandTail, uint16_t& exitCode);
 
-  // Standard output: CP437 text shown in the host's encoding.
+  // The errno of the first write to standard output or error that failed
+  // (a full disk, a closed pipe), 0 while none did.
+  int StdoutError() const { return stdoutError_; }
+
+  // Standard output: CP437 text shown in the host's encoding; on a terminal,
+  // control bytes other than LF show as their CP437 glyphs (as on the PC's
+  // screen) instead of acting on the terminal; into a file or a pipe they
+  // stay bytes.
   void WriteStdout(std::string_view cp437);
   void WriteStdoutLine(std::string_view cp437);
 
@@ -125,6 +132,7 @@ class Dos {
   void NoteEntry(const std::string& path, int64_t dirChangedBefore, bool added) const;
 
   Machine& machine_;
+  int stdoutError_ = 0;
   mutable CaseIndex caseIndex_;
   std::vector<OpenFile> files_;
   ShortString programPath_;

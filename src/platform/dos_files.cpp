@@ -113,6 +113,21 @@ bool SeekForAppend(int fd) {
   }
   return true;
 }
+// A script's PRINT(#27'[31m') must not recolour the user's terminal: control
+// bytes show as the PC showed them; LF still ends the line.
+std::string Cp437ForTerminal(std::string_view text) {
+  if (!HostUsesUtf8()) return Cp437ToHost(text);
+  std::string out;
+  while (!text.empty()) {
+    const size_t lf = text.find('\n');
+    out += Cp437ToUtf8(text.substr(0, lf), true);
+    if (lf == std::string_view::npos) break;
+    out += '\n';
+    text.remove_prefix(lf + 1);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string Dos::HostPath(std::string_view dosName) const {
@@ -273,7 +288,7 @@ uint16_t Dos::Write(uint16_t handle, const void* data, uint16_t count, uint16_t&
   const char* bytes = static_cast<const char*>(data);
   size_t size = count;
   if (handle == kStdOut || handle == kStdErr) {
-    converted = Cp437ToHost(std::string_view(bytes, count));
+    converted = isatty(fd) ? Cp437ForTerminal(std::string_view(bytes, count)) : Cp437ToHost(std::string_view(bytes, count));
     bytes = converted.data();
     size = converted.size();
   }
@@ -283,6 +298,7 @@ uint16_t Dos::Write(uint16_t handle, const void* data, uint16_t count, uint16_t&
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const int e = n < 0 ? errno : ENOSPC;
+      if ((handle == kStdOut || handle == kStdErr) && stdoutError_ == 0) stdoutError_ = e;
       done = handle < 3 ? 0 : static_cast<uint16_t>(written);
       return DosErrorFromErrno(e, true);
     }
