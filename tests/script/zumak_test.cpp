@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "e2e/tmux_session.h"
 #include "script_fixture.h"
 
 namespace {
@@ -160,6 +161,22 @@ TEST(ZumakHost, AStandardOutputThatFailsIsReported) {
   std::fclose(f);
   EXPECT_EQ(std::string(status), "4\n");
   std::remove(statusFile.c_str());
+  std::remove(path.c_str());
+}
+
+// On a terminal PRINT's control bytes show as glyphs instead of acting on it
+// (Esc is an arrow, the bell a dot); into a pipe they stay bytes.
+TEST(ZumakHost, ControlBytesShowAsGlyphsOnATerminalOnly) {
+  if (e2e::RunCommand("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  const std::string path = script_test::TempScriptPath();
+  script_test::WriteFile(path, "PRINT('<'#27'[2J'#7'>')\r\n");
+  {
+    e2e::TmuxSession s(80, 25, "sh -c " + e2e::Quote(Zumak() + " '" + path + "'; echo SHELL-BACK; sleep 30"));
+    ASSERT_TRUE(s.WaitFor("SHELL-BACK")) << s.Screen();
+    EXPECT_NE(s.Screen().find("<\u2190[2J\u2022>"), std::string::npos) << s.Screen();
+  }
+  const Result r = RunZumak("'" + path + "' | od -An -c");
+  EXPECT_NE(r.out.find("033"), std::string::npos) << r.out;
   std::remove(path.c_str());
 }
 
