@@ -4,11 +4,13 @@
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -45,7 +47,8 @@ void Usage(FILE* out) {
   std::fputs(
       "usage: korvan-vdt [options] FILE...\n"
       "Decodes each videotex capture as a Minitel session would and prints its page:\n"
-      "rows 1 to 24, trailing blanks removed, in UTF-8.\n"
+      "rows 1 to 24, trailing blanks removed, in UTF-8. FILE - is standard input; a\n"
+      "stream is decoded as it is read, so a tty or a pipe works too.\n"
       "  -s, --status-row  also print the status row (row 0) first\n"
       "  -m, --mode        print the final page mode (page or scroll) after the page\n"
       "  -r, --raw         write code page 437 bytes with CR LF line ends, as saved pages\n"
@@ -56,53 +59,67 @@ void Usage(FILE* out) {
       "                    mosaics as ' ', '.', ':' or '#' by how much of them is lit\n"
       "  -n, --no-drcs     decode as a Minitel without downloadable characters\n"
       "  -h, --help        show this help\n"
-      "Exit status: 0 when every file was shown, 1 when a file could not be read or\n"
-      "the output could not be written, 2 for a wrong command line.\n",
+      "Exit status: 0 every page printed, 1 a file could not be read or standard\n"
+      "output could not be written, 2 a usage error.\n",
       out);
 }
 
-bool ReadFile(const char* path, std::string& bytes) {
-  FILE* f = std::fopen(path, "rb");
+// Decodes a stream as it is read, so that an endless or huge input (a tty, a
+// pipe, /dev/zero) keeps memory flat: only the page is kept.
+class PageDecoder {
+ public:
+  explicit PageDecoder(bool noDrcs) {
+    InitPageBuffer(&page_);
+    InitDrcsBuffer(&drcs_);
+    InitTerminal(terminal_, &page_, noDrcs ? nullptr : &drcs_);  // as KORVAN's option ED
+    for (uint8_t b : kOpeningSequence) FeedByte(terminal_, b);
+  }
+  void Feed(const char* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i) FeedByte(terminal_, static_cast<uint8_t>(bytes[i]));
+  }
+  std::string Render(const Options& options) const {
+    const char* lineEnd = options.rawCp437 ? "\r\n" : "\n";
+    std::string out;
+    if (options.colour) {
+      ColourOptions colours = options.colours;
+      colours.statusRow = options.statusRow;
+      out = RenderPageColours(terminal_, colours);
+    }
+    for (uint8_t row = options.statusRow ? 0 : 1; row < kPageRows && !options.colour; ++row) {
+      const ShortString line = PageLineText(terminal_, row);
+      out += options.rawCp437 ? line.str() : pc::Cp437ToUtf8(line.view());
+      out += lineEnd;
+    }
+    if (options.showMode) {
+      out += terminal_.pageMode ? "mode: page" : "mode: scroll";
+      out += lineEnd;
+    }
+    return out;
+  }
+
+ private:
+  PageBuffer page_;
+  DrcsStore drcs_;
+  VideotexTerminal terminal_;
+};
+
+// Reads the file ("-": standard input) through the decoder; false with errno
+// set when it cannot be opened or read.
+bool DecodeFile(const char* path, PageDecoder& decoder) {
+  const bool standardInput = std::strcmp(path, "-") == 0;
+  FILE* f = standardInput ? stdin : std::fopen(path, "rb");
   if (f == nullptr) return false;
-  bytes.clear();
-  char buffer[65536];
+  static char buffer[65536];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) bytes.append(buffer, n);
+  while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) decoder.Feed(buffer, n);
   const bool ok = !std::ferror(f);
   const int error = errno;
-  std::fclose(f);
+  if (!standardInput) std::fclose(f);
   errno = error;
   return ok;
 }
 
-std::string RenderPage(std::string_view stream, const Options& options) {
-  static PageBuffer page;
-  static DrcsStore drcs;
-  InitPageBuffer(&page);
-  InitDrcsBuffer(&drcs);
-  VideotexTerminal t;
-  InitTerminal(t, &page, options.noDrcs ? nullptr : &drcs);  // as option ED
-  for (uint8_t b : kOpeningSequence) FeedByte(t, b);
-  for (char c : stream) FeedByte(t, static_cast<uint8_t>(c));
-
-  const char* lineEnd = options.rawCp437 ? "\r\n" : "\n";
-  std::string out;
-  if (options.colour) {
-    ColourOptions colours = options.colours;
-    colours.statusRow = options.statusRow;
-    out = RenderPageColours(t, colours);
-  }
-  for (uint8_t row = options.statusRow ? 0 : 1; row < kPageRows && !options.colour; ++row) {
-    const ShortString line = PageLineText(t, row);
-    out += options.rawCp437 ? line.str() : pc::Cp437ToUtf8(line.view());
-    out += lineEnd;
-  }
-  if (options.showMode) {
-    out += t.pageMode ? "mode: page" : "mode: scroll";
-    out += lineEnd;
-  }
-  return out;
-}
+bool Write(const std::string& text) { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
 
 }  // namespace
 
@@ -138,18 +155,24 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // A closed standard output is an error reported below, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
   int status = 0;
-  std::string bytes;
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (!ReadFile(files[i], bytes)) {
+  bool written = true;
+  for (size_t i = 0; i < files.size() && written; ++i) {
+    auto decoder = std::make_unique<PageDecoder>(options.noDrcs);
+    if (!DecodeFile(files[i], *decoder)) {
       std::fprintf(stderr, "korvan-vdt: cannot read %s: %s\n", files[i], std::strerror(errno));
       status = 1;
       continue;
     }
-    if (files.size() > 1) std::printf("%s==> %s <==%s", i ? "\n" : "", files[i],
-                                      options.rawCp437 ? "\r\n" : "\n");
-    const std::string page = RenderPage(bytes, options);
-    std::fwrite(page.data(), 1, page.size(), stdout);
+    if (files.size() > 1)
+      written = Write(std::string(i ? "\n" : "") + "==> " + files[i] + " <==" + (options.rawCp437 ? "\r\n" : "\n"));
+    written = written && Write(decoder->Render(options));
   }
-  return std::fflush(stdout) == 0 ? status : 1;
+  if (!written || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "korvan-vdt: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return status;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/com_ports.h"
+#include "platform/dos_names.h"
 #include "platform/lpt_ports.h"
 #include "platform/machine.h"
 #include "platform/ncurses_terminal.h"
@@ -40,7 +41,9 @@ int main(int argc, char** argv) {
       std::puts(kVersionLine);
       return 0;
     }
-    parameters.emplace_back(std::string_view(argv[i]));  // longer than 255: cut
+    // The words are the host's text: brought to CP437, as the program's own
+    // (a /ZMK= name in UTF-8 then reaches the same file).
+    parameters.emplace_back(std::string_view(pc::HostNameToDos(argv[i])));  // longer than 255: cut
   }
 
   pc::PlatformSettings platform;

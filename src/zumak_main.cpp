@@ -1,7 +1,8 @@
 // zumak [--line ...] FILE: runs one ZUMAK script without the full screen, for
 // cron jobs and shell scripts. PRINT lines and error reports go to standard
 // output. Exit status: 0 the script ended, 1 it stopped on an error, 2 the
-// file could not be opened, 3 the line or the Minitel could not be set up.
+// file could not be opened, 3 the line or the Minitel could not be set up,
+// 4 standard output could not be written.
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     zumak::PrintZumakHelp(stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts("zumak 1.1");
     return 0;
   }
   return zumak::RunZumak(options);

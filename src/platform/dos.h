@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/short_string.h"
@@ -62,11 +63,13 @@ class Dos {
   uint16_t FileSize(uint16_t handle, uint32_t& size);
   uint16_t Close(uint16_t handle);
   uint16_t Rename(const ShortString& from, const ShortString& to);
+  // A plain file on disk (not a FIFO, a device or a socket).
+  bool IsRegularFile(uint16_t handle) const;
   uint16_t Delete(const ShortString& name);
 
-  // The host path a DOS file name designates: backslashes become slashes, a
-  // drive letter is dropped, and a name that does not exist exactly is
-  // matched without regard to case, component by component.
+  // The host path a DOS file name designates: CP437 becomes UTF-8, backslashes
+  // become slashes, a drive letter is dropped, and a name that does not exist
+  // exactly is matched without regard to case, component by component.
   std::string HostPath(std::string_view dosName) const;
 
   // --- process ------------------------------------------------------------
@@ -91,12 +94,20 @@ class Dos {
   void SetTimeOfDay(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute, uint8_t second);
 
   // Runs a child program without a shell, its name taken literally (no PATH
-  // search): the command tail is split into arguments at blanks. The terminal is handed over and taken back. Returns
+  // search): the command tail is split into arguments as a DOS C run-time
+  // does (SplitCommandTail). The terminal is handed over and taken back. Returns
   // the DOS error of the start (2 not found, 5 not executable, 8 ...), and the
   // child's exit code when it ran.
   uint16_t Exec(const ShortString& program, const ShortString& commandTail, uint16_t& exitCode);
 
-  // Standard output: CP437 text shown in the host's encoding.
+  // The errno of the first write to standard output or error that failed
+  // (a full disk, a closed pipe), 0 while none did.
+  int StdoutError() const { return stdoutError_; }
+
+  // Standard output: CP437 text shown in the host's encoding; on a terminal,
+  // control bytes other than LF show as their CP437 glyphs (as on the PC's
+  // screen) instead of acting on the terminal; into a file or a pipe they
+  // stay bytes.
   void WriteStdout(std::string_view cp437);
   void WriteStdoutLine(std::string_view cp437);
 
@@ -108,7 +119,21 @@ class Dos {
   static constexpr uint16_t kMaxHandles = 20;
   int64_t WallSeconds() const;
 
+  // The last directory listed for a case-blind match, lower-cased name to
+  // name, trusted while the directory's change time stays the one seen (and
+  // kept up to date through this program's own creates, renames, deletes).
+  struct CaseIndex {
+    bool valid = false;
+    std::string dir;
+    int64_t changedNs = 0;
+    std::unordered_map<std::string, std::string> names;
+  };
+  std::string MatchCase(const std::string& dir, const std::string& want) const;
+  void NoteEntry(const std::string& path, int64_t dirChangedBefore, bool added) const;
+
   Machine& machine_;
+  int stdoutError_ = 0;
+  mutable CaseIndex caseIndex_;
   std::vector<OpenFile> files_;
   ShortString programPath_;
   int64_t timeBase_ = 0;  // virtual clock: local wall-clock seconds at clock zero

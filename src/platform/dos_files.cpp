@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/dos_names.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -44,7 +47,8 @@ Dos::Dos(Machine& machine) : machine_(machine), files_(kMaxHandles) {
   for (int h = 0; h < 3; ++h) files_[h] = {h, h == 0 ? FileAccess::Read : FileAccess::Write};
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self);
-  if (n > 0 && n <= ShortString::kCapacity) programPath_ = ShortString(std::string_view(self, static_cast<size_t>(n)));
+  const std::string path = n > 0 ? HostNameToDos(std::string_view(self, static_cast<size_t>(n))) : std::string();
+  if (!path.empty() && path.size() <= ShortString::kCapacity) programPath_ = ShortString(path);
 }
 
 Dos::~Dos() {
@@ -58,19 +62,23 @@ bool PathExists(const std::string& p) {
   return lstat(p.c_str(), &st) == 0;
 }
 
-// The entry of dir whose name equals want without regard to case, or want.
-std::string MatchCase(const std::string& dir, const std::string& want) {
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return want;
-  std::string found = want;
-  while (dirent* e = readdir(d)) {
-    if (strcasecmp(e->d_name, want.c_str()) == 0) {
-      found = e->d_name;
-      break;
-    }
-  }
-  closedir(d);
-  return found;
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The directory's last change in nanoseconds, -1 when it cannot be read.
+int64_t DirChangedNs(const std::string& dir) {
+  struct stat st{};
+  if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// "a/b/c" -> "a/" and "c"; "c" -> "" and "c".
+void SplitPath(const std::string& path, std::string& dir, std::string& base) {
+  const size_t slash = path.rfind('/');
+  dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  base = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // DOS tells a missing file (2) from a missing directory on the way to it (3);
@@ -105,10 +113,25 @@ bool SeekForAppend(int fd) {
   }
   return true;
 }
+// A script's PRINT(#27'[31m') must not recolour the user's terminal: control
+// bytes show as the PC showed them; LF still ends the line.
+std::string Cp437ForTerminal(std::string_view text) {
+  if (!HostUsesUtf8()) return Cp437ToHost(text);
+  std::string out;
+  while (!text.empty()) {
+    const size_t lf = text.find('\n');
+    out += Cp437ToUtf8(text.substr(0, lf), true);
+    if (lf == std::string_view::npos) break;
+    out += '\n';
+    text.remove_prefix(lf + 1);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string Dos::HostPath(std::string_view dosName) const {
-  std::string name(dosName);
+  std::string name = DosNameToHost(dosName);
   for (char& c : name)
     if (c == '\\') c = '/';
   if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) name.erase(0, 2);
@@ -131,6 +154,43 @@ std::string Dos::HostPath(std::string_view dosName) const {
   return out;
 }
 
+// The entry of dir whose name equals want without regard to case, or want.
+// Listing a directory at every call made 20,000 creates in one directory cost
+// minutes: the listing is kept and refreshed only when the directory changed.
+std::string Dos::MatchCase(const std::string& dir, const std::string& want) const {
+  const int64_t changed = DirChangedNs(dir);
+  if (changed < 0) return want;
+  CaseIndex& index = caseIndex_;
+  if (!index.valid || index.dir != dir || index.changedNs != changed) {
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return want;
+    index.valid = true;
+    index.dir = dir;
+    index.changedNs = changed;
+    index.names.clear();
+    while (dirent* e = readdir(d)) index.names.emplace(Lower(e->d_name), e->d_name);
+    closedir(d);
+  }
+  const auto it = index.names.find(Lower(want));
+  return it == index.names.end() ? want : it->second;
+}
+
+// This program added or removed the entry: the index follows, when it was
+// current just before.
+void Dos::NoteEntry(const std::string& path, int64_t dirChangedBefore, bool added) const {
+  std::string dir, base;
+  SplitPath(path, dir, base);
+  CaseIndex& index = caseIndex_;
+  if (!index.valid || index.dir != dir) return;
+  if (index.changedNs != dirChangedBefore) {
+    index.valid = false;
+    return;
+  }
+  if (added) index.names.emplace(Lower(base), base);
+  else index.names.erase(Lower(base));
+  index.changedNs = DirChangedNs(dir);
+}
+
 uint16_t Dos::Open(const ShortString& name, FileAccess access, uint16_t& handle) {
   machine_.SafePoint();
   uint16_t h = 0;
@@ -139,8 +199,11 @@ uint16_t Dos::Open(const ShortString& name, FileAccess access, uint16_t& handle)
   const int flags = access == FileAccess::Read ? O_RDONLY : access == FileAccess::Write ? O_WRONLY : O_RDWR;
   const std::string path = HostPath(name.view());
   if (path.empty()) return dos_error::kFileNotFound;
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return OpenError(errno, path);
+  // A FIFO without a writer or a device waiting for carrier would block the
+  // open for ever: open without waiting, then read and write as usual.
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return OpenError(errno == ENXIO ? EACCES : errno, path);
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   struct stat st{};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -158,8 +221,12 @@ uint16_t Dos::Create(const ShortString& name, uint16_t& handle) {
   if (h == files_.size()) return dos_error::kTooManyOpenFiles;
   const std::string path = HostPath(name.view());
   if (path.empty()) return dos_error::kPathNotFound;
+  std::string dir, base;
+  SplitPath(path, dir, base);
+  const int64_t before = DirChangedNs(dir);
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return OpenError(errno, path, true);
+  NoteEntry(path, before, true);
   files_[h] = {fd, FileAccess::ReadWrite};
   handle = h;
   return dos_error::kNone;
@@ -221,7 +288,7 @@ uint16_t Dos::Write(uint16_t handle, const void* data, uint16_t count, uint16_t&
   const char* bytes = static_cast<const char*>(data);
   size_t size = count;
   if (handle == kStdOut || handle == kStdErr) {
-    converted = Cp437ToHost(std::string_view(bytes, count));
+    converted = isatty(fd) ? Cp437ForTerminal(std::string_view(bytes, count)) : Cp437ToHost(std::string_view(bytes, count));
     bytes = converted.data();
     size = converted.size();
   }
@@ -231,6 +298,7 @@ uint16_t Dos::Write(uint16_t handle, const void* data, uint16_t count, uint16_t&
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const int e = n < 0 ? errno : ENOSPC;
+      if ((handle == kStdOut || handle == kStdErr) && stdoutError_ == 0) stdoutError_ = e;
       done = handle < 3 ? 0 : static_cast<uint16_t>(written);
       return DosErrorFromErrno(e, true);
     }
@@ -268,11 +336,18 @@ uint16_t Dos::Close(uint16_t handle) {
   return dos_error::kNone;
 }
 
+bool Dos::IsRegularFile(uint16_t handle) const {
+  struct stat st{};
+  return handle < files_.size() && files_[handle].fd >= 0 && fstat(files_[handle].fd, &st) == 0 &&
+         S_ISREG(st.st_mode);
+}
+
 uint16_t Dos::Rename(const ShortString& from, const ShortString& to) {
   machine_.SafePoint();
   const std::string src = HostPath(from.view());
   const std::string dst = HostPath(to.view());
   if (PathExists(dst) && dst != src) return dos_error::kAccessDenied;  // DOS never replaces
+  caseIndex_.valid = false;  // two directories may change: listed again when needed
   if (::rename(src.c_str(), dst.c_str()) != 0) return DosErrorFromErrno(errno);
   return dos_error::kNone;
 }
@@ -282,7 +357,11 @@ uint16_t Dos::Delete(const ShortString& name) {
   const std::string path = HostPath(name.view());
   struct stat st{};
   if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dos_error::kAccessDenied;
+  std::string dir, base;
+  SplitPath(path, dir, base);
+  const int64_t before = DirChangedNs(dir);
   if (::unlink(path.c_str()) != 0) return OpenError(errno, path);
+  NoteEntry(path, before, false);
   return dos_error::kNone;
 }
 

@@ -10,7 +10,9 @@
 
 #include <cstdlib>
 
+#include "platform/command_tail.h"
 #include "platform/dos.h"
+#include "platform/dos_names.h"
 #include "platform/machine.h"
 
 extern char** environ;
@@ -30,12 +32,13 @@ ShortString Dos::FileSearch(const ShortString& name, std::string_view directorie
   };
   if (name.Empty()) return {};
   if (opens(name.str())) return name;
+  // The directories are the host's: brought into the program's encoding.
   const std::string list(directories);
   size_t pos = 0;
   while (pos <= list.size()) {
     size_t end = list.find_first_of(":;", pos);
     if (end == std::string::npos) end = list.size();
-    std::string dir = list.substr(pos, end - pos);
+    std::string dir = HostNameToDos(list.substr(pos, end - pos));
     if (!dir.empty()) {
       if (dir.back() != '/' && dir.back() != '\\') dir += '/';
       const std::string candidate = dir + name.str();
@@ -67,7 +70,7 @@ ShortString Dos::FullPath(const ShortString& name) const {
     }
     pos = slash + 1;
   }
-  return ShortString(out.empty() ? "/" : out);
+  return ShortString(out.empty() ? "/" : HostNameToDos(out));
 }
 
 void Dos::SetTimeOfDay(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute, uint8_t second) {
@@ -125,15 +128,7 @@ uint16_t Dos::Exec(const ShortString& program, const ShortString& commandTail, u
   if (S_ISDIR(st.st_mode) || access(path.c_str(), X_OK) != 0) return dos_error::kAccessDenied;
 
   std::vector<std::string> args{path};
-  const std::string tail = commandTail.str();
-  size_t pos = 0;
-  while (pos < tail.size()) {
-    while (pos < tail.size() && (tail[pos] == ' ' || tail[pos] == '\t')) ++pos;
-    size_t end = pos;
-    while (end < tail.size() && tail[end] != ' ' && tail[end] != '\t') ++end;
-    if (end > pos) args.push_back(tail.substr(pos, end - pos));
-    pos = end;
-  }
+  for (const std::string& a : SplitCommandTail(commandTail.view())) args.push_back(DosNameToHost(a));
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -31,19 +31,24 @@ SizeParse ParseSize(const char* text, uint32_t& out) {
 }
 }  // namespace
 
+bool ReadMemoryBudget(uint32_t& budget, std::string& error) {
+  const char* v = Env("KORVAN_MEMORY");
+  if (!v) return true;
+  const SizeParse parsed = ParseSize(v, budget);
+  if (parsed == SizeParse::TooLarge)
+    return error = std::string("KORVAN_MEMORY: '") + v + "' is too large (at most 4194303K)", false;
+  if (parsed != SizeParse::Ok || budget < kLeastMemoryBudget)
+    return error = std::string("KORVAN_MEMORY: expected a size of at least 32K, not '") + v + "'", false;
+  return true;
+}
+
 bool ReadPlatformSettings(PlatformSettings& s, std::string& error) {
   if (const char* v = Env("KORVAN_DISPLAY")) {
     if (!std::strcmp(v, "mono") || !std::strcmp(v, "monochrome")) s.monochrome = true;
     else if (!std::strcmp(v, "colour") || !std::strcmp(v, "color")) s.monochrome = false;
     else return error = std::string("KORVAN_DISPLAY: expected colour or mono, not '") + v + "'", false;
   }
-  if (const char* v = Env("KORVAN_MEMORY")) {
-    const SizeParse parsed = ParseSize(v, s.memoryBudget);
-    if (parsed == SizeParse::TooLarge)
-      return error = std::string("KORVAN_MEMORY: '") + v + "' is too large (at most 4194303K)", false;
-    if (parsed != SizeParse::Ok || s.memoryBudget < kLeastMemoryBudget)
-      return error = std::string("KORVAN_MEMORY: expected a size of at least 32K, not '") + v + "'", false;
-  }
+  if (!ReadMemoryBudget(s.memoryBudget, error)) return false;
   for (int i = 0; i < 4; ++i) {
     const std::string name = "KORVAN_COM" + std::to_string(i + 1);
     if (const char* v = Env(name.c_str())) s.com[i] = v;

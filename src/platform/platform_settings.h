@@ -33,6 +33,9 @@ struct PlatformSettings {
 // Reads the settings from the environment; false with a message when a value
 // is not understood.
 bool ReadPlatformSettings(PlatformSettings& settings, std::string& error);
+// KORVAN_MEMORY alone (budget unchanged when it is not set); false with a
+// message when it is not understood.
+bool ReadMemoryBudget(uint32_t& budget, std::string& error);
 // The lines that document them, for --help.
 const char* PlatformSettingsHelp();
 

@@ -34,6 +34,13 @@ bool ScriptOpen(ScriptEngine& engine, const ShortString& fileName) {
     engine.openError = error;
     return false;
   }
+  // GOTO and the label search seek back in the file: a pipe or a device
+  // would end the script at its first jump as if it were over.
+  if (!dos.IsRegularFile(handle)) {
+    dos.Close(handle);
+    engine.openError = pc::dos_error::kAccessDenied;
+    return false;
+  }
   void* block = engine.readBuffer ? engine.readBuffer : dos.heap.Allocate(kReadBlockSize);
   if (!block) {
     dos.Close(handle);

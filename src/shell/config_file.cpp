@@ -10,8 +10,16 @@ namespace {
 
 constexpr int kCtrlZ = 0x1A;
 
-bool TryOpen(pc::Machine& machine, const ShortString& name, uint16_t& handle) {
-  return !name.Empty() && machine.dos.Open(name, pc::FileAccess::Read, handle) == pc::dos_error::kNone;
+// Only a regular file: a FIFO or a device named KORVAN.CFG could block the
+// start for ever.
+bool TryOpen(pc::Machine& machine, const ShortString& name, uint16_t& handle, ShortString* found) {
+  if (name.Empty() || machine.dos.Open(name, pc::FileAccess::Read, handle) != pc::dos_error::kNone) return false;
+  if (!machine.dos.IsRegularFile(handle)) {
+    machine.dos.Close(handle);
+    return false;
+  }
+  if (found) *found = name;
+  return true;
 }
 
 // The directory part of a path, with its final separator: "" when none.
@@ -23,16 +31,16 @@ ShortString DirectoryOf(const ShortString& path) {
 
 }  // namespace
 
-bool FindConfigFile(pc::Machine& machine, uint16_t& handle) {
-  if (TryOpen(machine, kConfigFileName, handle)) return true;
+bool FindConfigFile(pc::Machine& machine, uint16_t& handle, ShortString* found) {
+  if (TryOpen(machine, kConfigFileName, handle, found)) return true;
   const ShortString program = machine.dos.ProgramPath();
   if (!program.Empty()) {
     ShortString beside = DirectoryOf(program);
     // A path that leaves no room for the name cannot name the file.
-    if (beside.Append(kConfigFileName) && TryOpen(machine, beside, handle)) return true;
+    if (beside.Append(kConfigFileName) && TryOpen(machine, beside, handle, found)) return true;
   }
-  const ShortString found = machine.dos.FileSearch(kConfigFileName, machine.dos.GetEnv("PATH"));
-  return TryOpen(machine, found, handle);
+  const ShortString onPath = machine.dos.FileSearch(kConfigFileName, machine.dos.GetEnv("PATH"));
+  return TryOpen(machine, onPath, handle, found);
 }
 
 int TextLineReader::PeekByte() {

@@ -16,8 +16,9 @@ inline constexpr const char* kConfigFileName = "KORVAN.CFG";
 
 // Opens KORVAN.CFG for reading: in the current directory, else beside the
 // program, else along PATH. A place where the open fails is skipped. False
-// when none opens (no configuration file, which is not an error).
-bool FindConfigFile(pc::Machine& machine, uint16_t& handle);
+// when none opens (no configuration file, which is not an error). Only a
+// regular file is taken. `found`, when given, receives the name it opened.
+bool FindConfigFile(pc::Machine& machine, uint16_t& handle, ShortString* found = nullptr);
 
 // Reads one text line at a time from an open DOS file. A line ends at LF, CR
 // LF or a lone CR; Ctrl-Z ends the file, as in a DOS text file; bytes beyond

@@ -41,6 +41,11 @@ bool ApplyLine(pc::Machine& machine, Settings& settings, const ShortString& text
   return true;
 }
 
+// KORVAN.CFG may come from anywhere along PATH: standard error names it.
+void SayWhichConfigFile(pc::Machine& machine, const ShortString& name) {
+  machine.ReportAtExit("korvan: the option error above is in " + machine.dos.HostPath(machine.dos.FullPath(name).view()));
+}
+
 }  // namespace
 
 void ReportOptionError(pc::Machine& machine, const ShortString& message, uint32_t line, uint32_t word) {
@@ -53,7 +58,8 @@ void ReportOptionError(pc::Machine& machine, const ShortString& message, uint32_
 
 bool LoadSettings(pc::Machine& machine, Settings& settings, const std::vector<ShortString>& parameters) {
   uint16_t handle;
-  if (FindConfigFile(machine, handle)) {
+  ShortString configName;
+  if (FindConfigFile(machine, handle, &configName)) {
     TextLineReader reader(machine, handle);
     ShortString text;
     uint32_t line = 0;
@@ -63,7 +69,10 @@ bool LoadSettings(pc::Machine& machine, Settings& settings, const std::vector<Sh
       if (!text.Empty()) ok = ApplyLine(machine, settings, text, line);
     }
     machine.dos.Close(handle);
-    if (!ok) return false;
+    if (!ok) {
+      SayWhichConfigFile(machine, configName);
+      return false;
+    }
   }
   for (size_t i = 0; i < parameters.size(); ++i) {
     if (!ApplyWord(machine, settings, parameters[i], 0, static_cast<uint32_t>(i + 1))) return false;

@@ -5,7 +5,9 @@
 #include "script/library/library.h"
 #include "shell/banner.h"
 #include "shell/display.h"
+#include "shell/line_not_opened.h"
 #include "shell/line_session.h"
+#include "shell/start_hints.h"
 #include "shell/load_settings.h"
 #include "shell/messages.h"
 #include "shell/session.h"
@@ -37,21 +39,22 @@ int RunKorvan(Shell& shell, const std::vector<ShortString>& parameters) {
   }
   if (!CheckPort(machine, shell.settings)) {
     PrintHelpHint(machine);
+    HintHowToGoOn(shell);
     return 0;
   }
   if (!InstallHooks(machine, shell.console, shell.hooks, shell.settings, shell.buffers)) {
     // The terminal cannot work without its page: say so while the message
     // can still be read, before the screen is taken over.
     machine.dos.WriteStdoutLine(kNoPageMemory);
-    return 0;
+    return ReportNoPageMemory(shell);
   }
   SetUpDisplay(shell.screen, shell.settings);
 
   // Esc on the banner leaves before the line is touched.
-  if (ShowBanner(shell.screen, shell.keys, true)) RunLineSession(shell, StartSession);
+  const bool opened = !ShowBanner(shell.screen, shell.keys, true) || RunLineSession(shell, StartSession);
 
   RestoreDisplay(shell.screen);
-  return 0;
+  return opened ? 0 : ExplainLineNotOpened(shell);
 }
 
 }  // namespace korvan

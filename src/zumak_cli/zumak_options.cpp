@@ -16,6 +16,7 @@ constexpr option kLongOptions[] = {
     {"option", required_argument, nullptr, 'o'},
     {"save-page", required_argument, nullptr, kSavePage},
     {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -32,6 +33,7 @@ bool ParseZumakOptions(int argc, char** argv, ZumakOptions& options, std::string
       case 'o': options.korvanWords.emplace_back(std::string_view(optarg)); break;
       case kSavePage: options.savePage = optarg; break;
       case 'h': options.help = true; return true;
+      case 'V': options.version = true; return true;
       default:
         error = optopt != 0 && optopt < 256 ? std::string("unknown or incomplete option -") + static_cast<char>(optopt)
                                             : std::string("unknown or incomplete option ") + argv[optind - 1];
@@ -72,14 +74,20 @@ void PrintZumakHelp(std::FILE* out) {
       "                        the page as F6 saves it (24 lines, CR LF, code\n"
       "                        page 437)\n"
       "  -h, --help            this help\n"
+      "      --version         the version\n"
       "\n"
       "COM1 is the built-in simulated Minitel unless KORVAN_COM1 names a device\n"
       "(KORVAN_COM1=/dev/ttyUSB0); Ctrl-C during a wait stops the script with\n"
       "\"Interruption externe\".\n"
       "\n"
+      "KORVAN_MEMORY sets the memory for the script's blocks, as for korvan.\n"
+      "A script is a file of CP437 text with CR LF line ends; it is read again\n"
+      "at every GOTO, so it cannot come from a pipe.\n"
+      "\n"
       "Exit status: 0 the script ended, 1 it stopped on an error, 2 the script\n"
-      "file could not be opened (or a bad command line), 3 the line or the\n"
-      "Minitel could not be set up.\n",
+      "file could not be opened (or a bad command line or KORVAN_MEMORY), 3 the\n"
+      "line or the Minitel could not be set up, 4 standard output could not be\n"
+      "written.\n",
       out);
 }
 

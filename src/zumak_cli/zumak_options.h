@@ -16,6 +16,7 @@ struct ZumakOptions {
   std::vector<ShortString> korvanWords;  // --option WORD: KORVAN's option words, after KORVAN.CFG
   std::string savePage;                  // --save-page FILE: the page at the end
   bool help = false;
+  bool version = false;
 };
 
 // False with a message in `error` when the command line is not understood.

@@ -15,18 +15,12 @@
 #include "script/library/library.h"
 #include "script/run_loop.h"
 #include "sim/sim_com_line.h"
+#include "zumak_cli/zumak_host.h"
 #include "zumak_cli/zumak_line.h"
 
 namespace zumak {
 
 namespace {
-
-bool OpenScript(script::ScriptEngine& engine, const std::string& name) {
-  if (name.size() <= ShortString::kCapacity && script::ScriptOpen(engine, ShortString(name))) return true;
-  const unsigned code = name.size() > ShortString::kCapacity ? 3u : engine.openError;
-  std::fprintf(stderr, "zumak: %s: Fichier introuvable (erreur DOS %u)\n", name.c_str(), code);
-  return false;
-}
 
 // Ctrl-C, and a polite request to stop, reach the script as Ctrl-Break: the
 // waiting command ends with "Interruption externe" and the Minitel's speed
@@ -41,6 +35,9 @@ void BreakOnSignals(pc::Machine& machine) {
 // waiting) stops the script too, with the same report.
 void RunSteps(script::ScriptEngine& engine, const bool* breakRequested) {
   do {
+    // Nobody reads what the script prints any more (a closed pipe, a full
+    // disk): stop, as the signal would have, and say so at the end.
+    if (engine.machine.dos.StdoutError() != 0) break;
     if (breakRequested && *breakRequested && !engine.errorFlag) {
       script::ReportError(engine, script::kErrExternalBreak);
       break;
@@ -60,9 +57,12 @@ int RunZumak(const ZumakOptions& options) {
   pc::MachineConfig config;
   config.clockMode = pc::ClockMode::Host;
   pc::Machine machine(std::move(config));
+  // A closed standard output is an error reported at the end, not a death.
+  std::signal(SIGPIPE, SIG_IGN);
+  if (!ApplyMemorySetting(machine)) return kNoScriptFile;
   script::ScriptEngine engine(machine);
   script::RegisterLibrary(engine);
-  if (!OpenScript(engine, options.scriptFile)) {
+  if (!OpenScriptFile(engine, options.scriptFile)) {
     machine.Shutdown();
     return kNoScriptFile;
   }
@@ -98,6 +98,7 @@ int RunZumak(const ZumakOptions& options) {
   }
   line.reset();
   machine.Shutdown();
+  if (!StandardOutputWasWritten(machine)) return kOutputFailed;
   return failed ? kScriptFailed : kScriptEnded;
 }
 

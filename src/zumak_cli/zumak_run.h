@@ -11,6 +11,7 @@ constexpr int kScriptEnded = 0;
 constexpr int kScriptFailed = 1;
 constexpr int kNoScriptFile = 2;
 constexpr int kNoLine = 3;
+constexpr int kOutputFailed = 4;  // standard output could not be written
 
 int RunZumak(const ZumakOptions& options);
 

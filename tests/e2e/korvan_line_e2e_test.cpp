@@ -80,14 +80,31 @@ TEST_F(KorvanLine, OnMinitelSimThroughAPty) {
   EXPECT_EQ(ReadFile(dir_ + "/stderr"), "");
 }
 
-TEST_F(KorvanLine, AMissingDeviceEndsQuietlyAndIsNamedOnStandardError) {
+// A serial device that cannot be opened ends with status 4 and its cause.
+TEST_F(KorvanLine, AMissingDeviceIsNamedOnStandardErrorWithStatus4) {
   e2e::TmuxSession s(80, 25, Command("KORVAN_COM1=/dev/korvan-missing"));
   ASSERT_TRUE(s.WaitFor("Tapez une touche pour continuer")) << s.Screen();
   s.SendKeys("Enter");
   ASSERT_TRUE(s.WaitFor("SHELL-BACK"));
-  EXPECT_EQ(ReadFile(dir_ + "/status"), "EXIT=0\n");
+  EXPECT_EQ(ReadFile(dir_ + "/status"), "EXIT=4\n");
   EXPECT_NE(ReadFile(dir_ + "/stderr").find("COM1: cannot open /dev/korvan-missing"), std::string::npos)
       << ReadFile(dir_ + "/stderr");
+}
+
+// korvan's own terminal as its serial line would leave it at 9600 bit/s, raw
+// and silent: refused, the terminal as it was.
+TEST_F(KorvanLine, ItsOwnTerminalIsRefusedAsASerialLine) {
+  for (const char* device : {"/dev/tty", "$(tty)"}) {
+    e2e::TmuxSession s(80, 25,
+                       "sh -c " + e2e::Quote("cd " + dir_ + " && stty -g >before && env KORVAN_COM1=" + device + " " +
+                                             Bin("src/korvan") + " /COM1 2>stderr; echo EXIT=$? >status; stty -g "
+                                             ">after; echo SHELL-BACK; sleep 30"));
+    ASSERT_TRUE(s.WaitFor("SHELL-BACK")) << device;
+    EXPECT_EQ(ReadFile(dir_ + "/status"), "EXIT=4\n") << device;
+    EXPECT_NE(ReadFile(dir_ + "/stderr").find("is KORVAN's own terminal"), std::string::npos)
+        << device << ": " << ReadFile(dir_ + "/stderr");
+    EXPECT_EQ(ReadFile(dir_ + "/before"), ReadFile(dir_ + "/after")) << device;
+  }
 }
 
 }  // namespace

@@ -155,3 +155,64 @@ TEST(DosHeap, RunsOutWithinItsBudgetAndGivesBackWhatIsFreed) {
 
 }  // namespace
 }  // namespace pc
+
+namespace pc {
+namespace {
+
+// Names cross the boundary as CP437 one way and the host's UTF-8 the other.
+TEST_F(DosFiles, NamesAreCp437InsideAndUtf8OnTheHost) {
+  uint16_t h = 0, done = 0;
+  ASSERT_EQ(dos.Create("r\x82sultat.txt", h), 0);
+  EXPECT_EQ(dos.Write(h, "x", 1, done), 0);
+  dos.Close(h);
+  struct stat st{};
+  EXPECT_EQ(stat("r\xC3\xA9sultat.txt", &st), 0);  // résultat.txt
+  ASSERT_EQ(dos.Open("R\x82SULTAT.TXT", FileAccess::Read, h), 0);  // case-blind for ASCII letters
+  dos.Close(h);
+  ASSERT_EQ(dos.Rename("r\x82sultat.txt", "\x90t\x82.txt"), 0);  // Été.txt
+  EXPECT_EQ(stat("\xC3\x89t\xC3\xA9.txt", &st), 0);
+  EXPECT_NE(dos.FullPath("\x90t\x82.txt").str().find("\x90t\x82.txt"), std::string::npos);
+  EXPECT_EQ(dos.Delete("\x90t\x82.txt"), 0);
+  EXPECT_NE(stat("\xC3\x89t\xC3\xA9.txt", &st), 0);
+}
+
+// The listing kept for case-blind names follows this program's own changes
+// and notices another program's.
+TEST_F(DosFiles, CaseBlindMatchFollowsChangesToTheDirectory) {
+  uint16_t h = 0;
+  ASSERT_EQ(dos.Create("first.txt", h), 0);
+  dos.Close(h);
+  ASSERT_EQ(dos.Open("FIRST.TXT", FileAccess::Read, h), 0);  // the listing is made
+  dos.Close(h);
+  ASSERT_EQ(dos.Create("second.txt", h), 0);
+  dos.Close(h);
+  ASSERT_EQ(dos.Open("SECOND.TXT", FileAccess::Read, h), 0);
+  dos.Close(h);
+  { std::ofstream("Third.Txt") << "x"; }  // by another program
+  ASSERT_EQ(dos.Open("THIRD.TXT", FileAccess::Read, h), 0);
+  dos.Close(h);
+  EXPECT_EQ(dos.Delete("SECOND.TXT"), 0);
+  EXPECT_EQ(dos.Open("SECOND.TXT", FileAccess::Read, h), dos_error::kFileNotFound);
+  // Creating under another case reaches the file that is there.
+  ASSERT_EQ(dos.Create("FIRST.TXT", h), 0);
+  dos.Close(h);
+  struct stat st{};
+  EXPECT_NE(stat("FIRST.TXT", &st), 0);
+}
+
+// A FIFO without a writer opens at once (and reads as empty) instead of
+// blocking the program for ever.
+TEST_F(DosFiles, AFifoWithoutAWriterNeverBlocksTheOpen) {
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  uint16_t h = 0, done = 1;
+  char buffer[8];
+  ASSERT_EQ(dos.Open("pipe", FileAccess::Read, h), 0);
+  EXPECT_FALSE(dos.IsRegularFile(h));
+  EXPECT_EQ(dos.Read(h, buffer, sizeof buffer, done), 0);
+  EXPECT_EQ(done, 0);
+  dos.Close(h);
+  EXPECT_EQ(dos.Open("pipe", FileAccess::Write, h), dos_error::kAccessDenied);
+}
+
+}  // namespace
+}  // namespace pc

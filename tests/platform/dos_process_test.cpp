@@ -65,6 +65,17 @@ TEST(DosProcess, ExecRunsAChildWithoutAShellAndKeepsItsExitCode) {
   EXPECT_EQ(m.dos.Exec("/tmp", "", code), dos_error::kAccessDenied);
 }
 
+// Quotes group words with blanks in them; CP437 arguments reach the child in
+// the host's encoding.
+TEST(DosProcess, ExecPassesQuotedArgumentsWhole) {
+  Machine m;
+  uint16_t code = 99;
+  EXPECT_EQ(m.dos.Exec("/bin/sh", "-c \"exit 7\"", code), 0);
+  EXPECT_EQ(code, 7);
+  EXPECT_EQ(m.dos.Exec("/bin/sh", "-c \"test \\\"$0\\\" = '\x82t\x82 x'\" \"\x82t\x82 x\"", code), 0);
+  EXPECT_EQ(code, 0);
+}
+
 TEST(DosProcess, GetEnvReadsTheHostEnvironment) {
   setenv("KORVAN_TEST_VALUE", "abc", 1);
   Machine m;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "e2e/tmux_session.h"
 #include "script_fixture.h"
 
 namespace {
@@ -86,6 +87,97 @@ TEST(Zumak, BinaryGarbageEndsWithAReport) {
   for (int i = 0; i < 2000; ++i) bytes += static_cast<char>((i * 37 + 11) & 0xFF);
   const Result r = RunScript(bytes);
   EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status;
+}
+
+TEST(ZumakHost, HelpAndVersionAreNotFileNames) {
+  Result r = RunZumak("--version");
+  EXPECT_EQ(r.out, "zumak 1.1\n");
+  EXPECT_EQ(r.status, 0);
+  r = RunZumak("--help");
+  EXPECT_NE(r.out.find("Exit status"), std::string::npos);
+  EXPECT_EQ(r.status, 0);
+}
+
+// Each reason a script cannot be run says its own words, with status 2.
+TEST(ZumakHost, EachOpenFailureSaysItsCause) {
+  const std::string dir = testing::TempDir();
+  const struct {
+    std::string arguments;
+    const char* said;
+  } cases[] = {
+      {"'" + dir + "no-such.zmk'", "Fichier introuvable (erreur DOS 2)"},
+      {"'" + dir + "no-such-dir/x.zmk'", "Chemin introuvable (erreur DOS 3)"},
+      {"'" + dir + "'", "est un r\u00e9pertoire"},
+      {"/dev/stdin < /dev/null", "not a regular file"},  // a pipe or a device: GOTO could not go back
+  };
+  for (const auto& c : cases) {
+    const Result r = RunZumak(c.arguments);
+    EXPECT_EQ(r.status, 2) << c.arguments;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << c.arguments << ": " << r.out;
+  }
+  const std::string path = script_test::TempScriptPath();
+  script_test::WriteFile(path, "PRINT(1)\r\n");
+  const Result r = RunZumak("'" + path + "' | cat; printf 'PRINT(2)\\r\\n' | " + Zumak() + " /dev/stdin");
+  EXPECT_NE(r.out.find("not a regular file"), std::string::npos) << r.out;
+  std::remove(path.c_str());
+}
+
+TEST(ZumakHost, AnLfOnlyScriptGetsOneNote) {
+  const Result r = RunScript("PRINT('a')\nPRINT('b')\n");
+  EXPECT_NE(r.out.find("ZUMAK lines end with CR LF"), std::string::npos) << r.out;
+  EXPECT_EQ(RunScript("PRINT('a')\r\nX = 1\nPRINT('b')\r\n").out.find("CR LF"), std::string::npos);
+}
+
+TEST(ZumakHost, MemorySettingIsHonoured) {
+  const std::string path = script_test::TempScriptPath();
+  script_test::WriteFile(path, "PRINT('ok')\r\n");
+  Result r = RunZumak("'" + path + "'");
+  EXPECT_EQ(r.status, 0);
+  const std::string command = "env KORVAN_MEMORY=1K " + Zumak() + " '" + path + "' 2>&1";
+  r = RunZumak("'" + path + "'; " + command);  // the second run must refuse the budget
+  EXPECT_NE(r.out.find("KORVAN_MEMORY"), std::string::npos) << r.out;
+  std::remove(path.c_str());
+}
+
+TEST(ZumakHost, AStandardOutputThatFailsIsReported) {
+  const std::string path = script_test::TempScriptPath();
+  script_test::WriteFile(path, "PRINT('ok')\r\n");
+  const std::string errFile = path + ".err";
+  const int raw = std::system((Zumak() + " '" + path + "' >/dev/full 2>'" + errFile + "'").c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 4);
+  const Result said = RunZumak("--version >/dev/null; cat '" + errFile + "'");
+  EXPECT_NE(said.out.find("cannot write to standard output"), std::string::npos) << said.out;
+  std::remove(errFile.c_str());
+  // A closed pipe: an error too, not a silent death by SIGPIPE, and the
+  // endless script stops.
+  script_test::WriteFile(path, "LABEL L\r\nPRINT('ligne')\r\nGOTO L\r\n");
+  const std::string statusFile = path + ".status";
+  (void)!std::system(("{ " + Zumak() + " '" + path + "' 2>/dev/null; echo $? >'" + statusFile + "'; } | head -1 >/dev/null")
+                         .c_str());
+  FILE* f = std::fopen(statusFile.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char status[16] = {};
+  (void)!std::fgets(status, sizeof status, f);
+  std::fclose(f);
+  EXPECT_EQ(std::string(status), "4\n");
+  std::remove(statusFile.c_str());
+  std::remove(path.c_str());
+}
+
+// On a terminal PRINT's control bytes show as glyphs instead of acting on it
+// (Esc is an arrow, the bell a dot); into a pipe they stay bytes.
+TEST(ZumakHost, ControlBytesShowAsGlyphsOnATerminalOnly) {
+  if (e2e::RunCommand("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  const std::string path = script_test::TempScriptPath();
+  script_test::WriteFile(path, "PRINT('<'#27'[2J'#7'>')\r\n");
+  {
+    e2e::TmuxSession s(80, 25, "sh -c " + e2e::Quote(Zumak() + " '" + path + "'; echo SHELL-BACK; sleep 30"));
+    ASSERT_TRUE(s.WaitFor("SHELL-BACK")) << s.Screen();
+    EXPECT_NE(s.Screen().find("<\u2190[2J\u2022>"), std::string::npos) << s.Screen();
+  }
+  const Result r = RunZumak("'" + path + "' | od -An -c");
+  EXPECT_NE(r.out.find("033"), std::string::npos) << r.out;
+  std::remove(path.c_str());
 }
 
 }  // namespace

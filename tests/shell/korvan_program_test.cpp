@@ -1,6 +1,7 @@
 // The real korvan program: standard output and exit status of the runs that
 // end before the screen is taken, and the Linux conventions.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@ namespace {
 
 struct ProgramRun {
   std::string out;
+  std::string err;
   int status = -1;
 };
 
@@ -23,7 +25,7 @@ ProgramRun RunKorvan(const std::string& arguments, const std::string& environmen
   const std::string bin = KORVAN_BINARY_DIR;
   ProgramRun r;
   const std::string command = "env LC_ALL=C.UTF-8 PATH=/nonexistent " + environment + " " + bin + "/src/korvan " +
-                              arguments + " </dev/null 2>/dev/null";
+                              arguments + " </dev/null 2>korvan-stderr";
   FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
   char buffer[4096];
@@ -31,6 +33,11 @@ ProgramRun RunKorvan(const std::string& arguments, const std::string& environmen
   while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, n);
   const int status = pclose(p);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (FILE* e = std::fopen("korvan-stderr", "r")) {
+    while ((n = fread(buffer, 1, sizeof buffer, e)) > 0) r.err.append(buffer, n);
+    std::fclose(e);
+    std::remove("korvan-stderr");
+  }
   return r;
 }
 
@@ -41,6 +48,52 @@ TEST(KorvanProgram, WithoutParametersNoPort) {
   const ProgramRun r = RunKorvan("");
   EXPECT_EQ(r.out, "PORT DE COMMUNICATION ABSENT\n" + kHint);
   EXPECT_EQ(r.status, 0);
+}
+
+TEST(KorvanProgram, WithoutAPortStandardErrorSaysHowToGoOn) {
+  TempDirectory dir;
+  const ProgramRun r = RunKorvan("");
+  EXPECT_NE(r.err.find("korvan /COM1"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("KORVAN_COM1"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("korvan --help"), std::string::npos) << r.err;
+}
+
+TEST(KorvanProgram, AnOptionErrorInKorvanCfgNamesTheFile) {
+  TempDirectory dir;
+  dir.Write("KORVAN.CFG", "/SIL\r\n/NOPE\r\n");
+  const ProgramRun r = RunKorvan("/COM1");
+  EXPECT_EQ(r.out, "Option inconnu  ligne n\u00b02  param.n\u00b01\n" + kHint);
+  EXPECT_NE(r.err.find("/KORVAN.CFG"), std::string::npos) << r.err;
+  EXPECT_EQ(r.status, 0);
+}
+
+// A FIFO named KORVAN.CFG is not read (it could block the start for ever).
+TEST(KorvanProgram, AFifoNamedKorvanCfgIsPassedOver) {
+  TempDirectory dir;
+  ASSERT_EQ(mkfifo("KORVAN.CFG", 0600), 0);
+  const ProgramRun r = RunKorvan("'/?'");
+  EXPECT_EQ(r.out.rfind("KORVAN  v1.1, ", 0), 0u) << r.out;
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(KorvanProgram, MemorySettingsOutOfRangeAreRefused) {
+  TempDirectory dir;
+  const struct {
+    const char* value;
+    const char* said;
+  } cases[] = {
+      {"99999999999", "too large"},
+      {"17592186044432M", "too large"},  // would wrap to 16K
+      {"4194304K", "too large"},
+      {"20K", "at least 32K"},
+      {"-5K", "at least 32K"},
+      {"12Q", "at least 32K"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun r = RunKorvan("/COM1", std::string("KORVAN_MEMORY=") + c.value);
+    EXPECT_EQ(r.status, 2) << c.value;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.value << ": " << r.err;
+  }
 }
 
 TEST(KorvanProgram, OptionErrorsInUtf8) {

@@ -8,6 +8,7 @@
 #include "platform/machine.h"
 #include "platform/platform_settings.h"
 #include "shell/hooks.h"
+#include "shell/line_not_opened.h"
 #include "shell/startup.h"
 #include "sim/sim_com_line.h"
 
@@ -41,14 +42,41 @@ TEST_F(LineSessionRun, AMinitelAt4800IsUsedAt1200AndPutBackAtTheEnd) {
   EXPECT_TRUE(machine.GetVector(0x0C) == irq4);
 }
 
-TEST_F(LineSessionRun, WithoutAUartThereTheProgramEndsWithoutAMessage) {
-  platform.com[0] = "none";
-  ports = pc::WireComPorts(machine, platform, sim::MakeSimulatedMinitel);
-  machine.keyboard.Push(13);  // the banner's key
-  machine.keyboard.Push(27);
-  Shell shell(machine);
-  EXPECT_EQ(RunKorvan(shell, {"/COM=3F8H,4"}), 0);
-  EXPECT_TRUE(machine.keyboard.HasKey());  // never reached the session
+// A line that does not open ends the program with a status a script can
+// test and one line on standard error that names the cause.
+TEST_F(LineSessionRun, ALineThatDoesNotOpenIsExplained) {
+  const struct {
+    const char* name;
+    const char* com1;
+    uint32_t budget;
+    std::vector<ShortString> options;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"no UART", "none", 0, {"/COM=2F8H,3"}, kExitLineNotOpened, "no serial port answers at 2F8h (IRQ 3)"},
+      {"rings too big", "sim", 40 * 1024, {"/COM1", "/BUF=65535,65535"}, kExitNoMemory, "lower /BUF or raise KORVAN_MEMORY"},
+      {"device missing", "/dev/korvan-missing", 0, {"/COM1"}, kExitLineNotOpened, "COM1: cannot open /dev/korvan-missing"},
+  };
+  for (const auto& c : cases) {
+    pc::Machine m;
+    pc::PlatformSettings p;
+    p.com[0] = c.com1;
+    const auto wired = pc::WireComPorts(m, p, sim::MakeSimulatedMinitel);
+    if (c.budget) m.dos.heap.SetBudget(c.budget);
+    m.keyboard.Push(13);  // the banner's key
+    m.keyboard.Push(27);
+    int status = -1;
+    {
+      Shell shell(m);
+      status = RunKorvan(shell, c.options);
+    }
+    EXPECT_EQ(status, c.status) << c.name;
+    EXPECT_TRUE(m.keyboard.HasKey()) << c.name;  // never reached the session
+    ::testing::internal::CaptureStderr();
+    m.Shutdown();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.name << ": " << said;
+  }
 }
 
 TEST_F(LineSessionRun, TheSessionRunsOnlyOnceTheMinitelIsReady) {

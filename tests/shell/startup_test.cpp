@@ -1,5 +1,6 @@
 // The start-up order on a headless machine: what is printed and when the
 // screen is taken, given back, and left alone.
+#include "shell/line_not_opened.h"
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,7 @@ TEST_F(StartupTest, EveryEndPutsTheVectorsBackHooksFirstThenTheSerialDriver) {
   machine.keyboard.Push(pc::KeyWord(0x1C, 13));
   Shell shell(machine);
   StdoutCapture out;
-  EXPECT_EQ(RunKorvan(shell, {"/COM=3F8H,4"}), 0);
+  EXPECT_EQ(RunKorvan(shell, {"/COM=3F8H,4"}), kExitLineNotOpened);  // nothing wired at 3F8h
   EXPECT_EQ(out.Take(), "");
   EXPECT_NE(machine.GetVector(pc::kIntUserTick), tick);
   // The end of the program (here without ending the test's process).
@@ -148,7 +149,8 @@ TEST_F(StartupTest, NoMemoryForThePageStopsBeforeTheScreenIsTaken) {
   machine.dos.heap.SetBudget(1000);
   int code = -1;
   EXPECT_EQ(Run({"/COM=3F8H,4"}, &code), Shown(std::string(kNoPageMemory) + "\n"));
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, kExitNoMemory);
+  EXPECT_TRUE(machine.HasReportsAtExit());  // KORVAN_MEMORY named on standard error
   EXPECT_EQ(machine.video.GetMode(), 7);
 }
 

@@ -1,5 +1,6 @@
 // korvan-vdt end to end: the built program run on captures the test writes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -102,6 +103,29 @@ TEST_F(VdtTool, UnreadableFileIsReportedAndTheOthersStillShown) {
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.err.find("missing.vdt"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("==> " + good + " <==\nBonjour\n"), std::string::npos) << run.out;
+}
+
+TEST_F(VdtTool, StandardInputAsDash) {
+  const ToolRun run = Tool("- < '" + Write("in.vdt", FF "Bonjour") + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, Page({"Bonjour"}));
+}
+
+// The input is decoded as it is read: a stream far larger than the memory
+// the tool may use goes through (it used to be read whole into memory).
+TEST_F(VdtTool, AStreamLargerThanItsMemoryGoesThrough) {
+  const int raw = std::system(("head -c 300000000 /dev/zero | " + tool_ + " - >/dev/null").c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
+  rusage children{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+  EXPECT_LT(children.ru_maxrss, 100 * 1024) << "peak KB";  // the input was 300 MB
+}
+
+TEST_F(VdtTool, AStandardOutputThatFailsIsReported) {
+  const std::string page = Write("page.vdt", "x");
+  const int raw = std::system((tool_ + " '" + page + "' >/dev/full 2>'" + dir_ + "err'").c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+  EXPECT_NE(Slurp(dir_ + "err").find("cannot write to standard output"), std::string::npos);
 }
 
 TEST_F(VdtTool, UsageErrors) {
