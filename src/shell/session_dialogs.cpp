@@ -2,11 +2,13 @@
 #include "shell/session_dialogs.h"
 
 #include "minitel/minitel_commands.h"
+#include "script/line_ends.h"
 #include "script/run_loop.h"
 #include "shell/banner.h"
 #include "shell/beep.h"
 #include "shell/dialogs.h"
 #include "shell/file_name_dialog.h"
+#include "shell/panel.h"
 #include "shell/session_marks.h"
 #include "shell/startup.h"
 
@@ -15,6 +17,10 @@ namespace {
 
 constexpr const char* kRunScriptTitle = "Executer les instructions \"ZUMAK\"";
 constexpr const char* kSure = "Vous \x88tes s\x96r ?";
+// A script saved by a Linux editor fails at its first line for a reason the
+// error report cannot show: the log says it once, as zumak does.
+constexpr const char* kLoneLfNote =
+    "Note : ce fichier finit ses lignes par LF seul ; ZUMAK attend CR LF (unix2dos FICHIER).";
 
 // Edits the name until a script opens (true) or the user abandons (false).
 bool AskAndOpenScript(Shell& shell) {
@@ -22,6 +28,7 @@ bool AskAndOpenScript(Shell& shell) {
     if (!EditFileName(shell.screen, shell.keys, shell.settings.scriptFileName)) return false;
     if (script::ScriptOpen(shell.engine, shell.settings.scriptFileName)) {
       ResetMinitelSettings(shell.commands);
+      if (script::ScriptFirstLineHasLoneLf(shell.engine)) PanelPrint(shell.panel, kLoneLfNote);
       return true;
     }
     if (ChoiceBox(shell.screen, shell.keys, "", "Fichier introuvable", "", false) != kChoiceReprise) return false;

@@ -99,6 +99,8 @@ TEST_F(KorvanLine, ItsOwnTerminalIsRefusedAsASerialLine) {
                        "sh -c " + e2e::Quote("cd " + dir_ + " && stty -g >before && env KORVAN_COM1=" + device + " " +
                                              Bin("src/korvan") + " /COM1 2>stderr; echo EXIT=$? >status; stty -g "
                                              ">after; echo SHELL-BACK; sleep 30"));
+    ASSERT_TRUE(s.WaitFor("Tapez une touche")) << device;  // the line opens past the banner
+    s.SendKeys("Enter");
     ASSERT_TRUE(s.WaitFor("SHELL-BACK")) << device;
     EXPECT_EQ(ReadFile(dir_ + "/status"), "EXIT=4\n") << device;
     EXPECT_NE(ReadFile(dir_ + "/stderr").find("is KORVAN's own terminal"), std::string::npos)

@@ -275,6 +275,20 @@ TEST_F(ScriptSession, AMissingFileOffersRepriseThenTheRightNameRuns) {
   EXPECT_TRUE(offered);
 }
 
+TEST_F(ScriptSession, AScriptWithLinuxLineEndsGetsANoteInTheLog) {
+  dir.Write("LF.ZMK", "PRINT('un')\nPRINT('deux')\n");
+  Then(10, [&] {
+    Keys({F(1)});
+    TypeName(*this, "LF.ZMK");
+  });
+  Then(200, [&] {
+    EXPECT_EQ(RowText(4, 1, 38), "Note : ce fichier finit ses lignes par");
+    EXPECT_FALSE(shell.scriptRunning);  // and the script fails at its first line, as it always did
+  });
+  QuitThen(10);
+  StartSession(shell);
+}
+
 TEST_F(ScriptSession, F1WhileAScriptRunsBeepsAndF2ContinuerStopsIt) {
   dir.Write("T.ZMK", SlowScript(50));
   bool stopAsked = false;
