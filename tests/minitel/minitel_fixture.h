@@ -73,8 +73,8 @@ class ScriptedPeer : public pc::SerialLine {
 
 struct MinitelFixture {
   pc::Machine m;
+  ScriptedPeer peer{m.clock};  // outlives com1, which detaches from it when destroyed
   pc::Uart8250 com1{m.clock, m.pic, 4, 1};
-  ScriptedPeer peer{m.clock};
   SerialDriver driver{m};
   SerialPort port;
   pc::Console console{m};

@@ -19,8 +19,8 @@ TEST_F(Driver, OpenRefusesBadBasesAndIrqsAndRoundsTheBase) {
   EXPECT_EQ(m.dos.heap.Used(), 0u);
   EXPECT_TRUE(m.GetVector(0x0C) == before);
 
+  pc::LoopbackLine cable2;  // outlives com2, which detaches from it when destroyed
   pc::Uart8250 com2{m.clock, m.pic, 3, 1u << 1};
-  pc::LoopbackLine cable2;
   m.ports.Map(0x2F8, 8, &com2);
   com2.Connect(&cable2.a);
   ASSERT_TRUE(SerialOpen(driver, port, 0x2FF, 3, 96, 0x1A, 256, 256));
@@ -91,8 +91,8 @@ TEST_F(Driver, AnIrqOfTheSecondControllerUsesItsVectorMaskAndAcknowledge) {
     uint8_t vector;
   } cases[] = {{10, 0x72}, {11, 0x73}, {15, 0x77}};
   for (const auto& c : cases) {
+    pc::LoopbackLine cable4;  // outlives com4
     pc::Uart8250 com4{m.clock, m.pic, c.irq, 1u << 3};
-    pc::LoopbackLine cable4;
     m.ports.Map(0x2E8, 8, &com4);
     com4.Connect(&cable4.a);
     const uint8_t bit = static_cast<uint8_t>(1u << (c.irq & 7));
