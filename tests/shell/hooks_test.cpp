@@ -82,7 +82,7 @@ TEST_F(HooksTest, PageBuffersFromTheDosHeap) {
   EXPECT_EQ(machine.dos.heap.Used(), pc::DosHeap::Cost(3000) + pc::DosHeap::Cost(1880));
   // The page starts erased.
   EXPECT_EQ(buffers.page->cells[0][0].character, BlankCell.character);
-  EXPECT_EQ(buffers.page->cells[24][39].attributes, BlankCell.attributes);
+  EXPECT_EQ(uint16_t{buffers.page->cells[24][39].attributes}, uint16_t{BlankCell.attributes});
   EXPECT_EQ(buffers.drcs->sets[1][93][9], 0);
 }
 

@@ -140,7 +140,7 @@ std::vector<SettingsCase> Cases() {
        "Option inconnu  ligne n\xF8" "2  param.n\xF8" "2", nullptr},
       {"Ctrl-Z ends the file", {}, "/SIL\r\n\x1A/BOGUS\r\n", true, "",
        [](const Settings& s) { EXPECT_TRUE(s.ignoreLocalMinitel); }},
-      {"binary file", {}, std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10).c_str(), false,
+      {"binary file up to its first NUL", {}, "\x7F" "ELF\x02\x01\x01", false,
        "Erreur de syntaxe  ligne n\xF8" "1  param.n\xF8" "1", nullptr},
       {"file error on word 5 of line 12", {},
        "\n\n\n\n\n\n\n\n\n\n\n/SIL /SIL /SIL /SIL /COM=1,99\n", false,
@@ -166,8 +166,8 @@ TEST(LoadSettings, TableOfWords) {
   }
 }
 
-// The binary case above lost its bytes after the NUL through c_str(): this
-// one keeps them all.
+// The table above holds C strings, so its binary case stops at the first
+// NUL: this one keeps them all.
 TEST(LoadSettings, BinaryFileWithNulBytesIsASyntaxError) {
   TempDirectory dir;
   ScopedPath path(dir.path() + "/nowhere");

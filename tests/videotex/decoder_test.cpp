@@ -39,7 +39,7 @@ void RunCases(const std::vector<StreamCase>& cases) {
       const PageCell& cell = term.Cell(w.column, w.row);
       EXPECT_EQ(cell.character, w.character) << c.name << " at " << w.column << "," << w.row;
       if (w.attributes >= 0) {
-        EXPECT_EQ(cell.attributes, w.attributes) << c.name << " at " << w.column << "," << w.row;
+        EXPECT_EQ(uint16_t{cell.attributes}, w.attributes) << c.name << " at " << w.column << "," << w.row;
       }
     }
   }
@@ -49,8 +49,8 @@ TEST(Decoder, OpeningSequence) {
   Terminal term;
   for (int c = 0; c < 40; ++c) {
     EXPECT_EQ(term.Cell(c, 0).character, 0x20);
-    EXPECT_EQ(term.Cell(c, 0).attributes, 0x0207);
-    for (int r = 1; r < 25; ++r) EXPECT_EQ(term.Cell(c, r).attributes, 0x2207);
+    EXPECT_EQ(uint16_t{term.Cell(c, 0).attributes}, 0x0207);
+    for (int r = 1; r < 25; ++r) EXPECT_EQ(uint16_t{term.Cell(c, r).attributes}, 0x2207);
   }
   EXPECT_EQ(term.t.cursorColumn, 0);
   EXPECT_EQ(term.t.cursorRow, 1);
@@ -182,7 +182,7 @@ TEST(Decoder, UnderlineQuirkCancelsTheLiningChangeInText) {
   Terminal term;
   term.t.underlineQuirk = true;
   term.Feed(ESC "Z" SI " ");
-  EXPECT_EQ(term.Cell(0, 1).attributes, 0x0207);
+  EXPECT_EQ(uint16_t{term.Cell(0, 1).attributes}, 0x0207);
 }
 
 TEST(Decoder, AttributeEscapes) {

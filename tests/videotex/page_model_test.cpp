@@ -22,7 +22,7 @@ TEST(PageModel, NewPageAndTerminalStartValues) {
   for (const auto& row : term.page.cells)
     for (const PageCell& cell : row) {
       EXPECT_EQ(cell.character, 0);
-      EXPECT_EQ(cell.attributes, 0x2207);
+      EXPECT_EQ(uint16_t{cell.attributes}, 0x2207);
     }
   const VideotexTerminal& t = term.t;
   EXPECT_EQ(t.state, DecoderState::Ground);
@@ -93,9 +93,9 @@ TEST(PageModel, PropagationRunsToTheNextDelimiter) {
   page.cells[3][4] = PageCell{' ', 0x8207};  // a delimiter
   PutText(page, 3, 5, "F", 0x0207);
   PutCellPropagate(page, 0, 3, ' ', 0x820F);
-  for (int c = 1; c <= 3; ++c) EXPECT_EQ(page.cells[3][c].attributes, 0x020F) << c;
-  EXPECT_EQ(page.cells[3][4].attributes, 0x8207);
-  EXPECT_EQ(page.cells[3][5].attributes, 0x0207);
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(uint16_t{page.cells[3][c].attributes}, 0x020F) << c;
+  EXPECT_EQ(uint16_t{page.cells[3][4].attributes}, 0x8207);
+  EXPECT_EQ(uint16_t{page.cells[3][5].attributes}, 0x0207);
 }
 
 TEST(PageModel, PropagationTakesBackgroundFromMosaicCells) {
@@ -105,9 +105,9 @@ TEST(PageModel, PropagationTakesBackgroundFromMosaicCells) {
   page.cells[3][2] = PageCell{0x61, 0x2217};  // mosaic, own background 2
   PutText(page, 3, 3, "D", 0x0207);
   PutCellPropagate(page, 0, 3, ' ', 0x8A0F);  // delimiter: background 1, masked
-  EXPECT_EQ(page.cells[3][1].attributes, 0x0A0F);
-  EXPECT_EQ(page.cells[3][2].attributes, 0x2A17);  // masking carried, background kept
-  EXPECT_EQ(page.cells[3][3].attributes, 0x0A17);  // the mosaic's background
+  EXPECT_EQ(uint16_t{page.cells[3][1].attributes}, 0x0A0F);
+  EXPECT_EQ(uint16_t{page.cells[3][2].attributes}, 0x2A17);  // masking carried, background kept
+  EXPECT_EQ(uint16_t{page.cells[3][3].attributes}, 0x0A17);  // the mosaic's background
 }
 
 TEST(PageModel, SizedCharacters) {
@@ -118,7 +118,7 @@ TEST(PageModel, SizedCharacters) {
   EXPECT_EQ(page.cells[5][11].character, 0xB0);
   EXPECT_EQ(page.cells[4][10].character, 0xB0);
   EXPECT_EQ(page.cells[4][11].character, 0xB0);
-  EXPECT_EQ(page.cells[4][11].attributes, 0x02C7);
+  EXPECT_EQ(uint16_t{page.cells[4][11].attributes}, 0x02C7);
 
   PutSizedChar(page, 39, 7, 'W', 0x0287);  // double width in the last column
   EXPECT_EQ(page.cells[7][39].character, 'W');
@@ -134,7 +134,7 @@ TEST(PageModel, SizedCharacters) {
   for (int r = 4; r <= 5; ++r)
     for (int c = 10; c <= 11; ++c) {
       EXPECT_EQ(plain.cells[r][c].character, page.cells[r][c].character);
-      EXPECT_EQ(plain.cells[r][c].attributes, page.cells[r][c].attributes);
+      EXPECT_EQ(uint16_t{plain.cells[r][c].attributes}, uint16_t{page.cells[r][c].attributes});
     }
 }
 
@@ -151,7 +151,7 @@ TEST(PageModel, RowsMoveAndTheEdgeRowsAreLeftAlone) {
 
   DeleteRow(term.t, 5);
   EXPECT_EQ(page.cells[5][0].character, '@' + 6);
-  EXPECT_EQ(page.cells[5][0].attributes, 0x1207);  // the excluded bit moves with the cell
+  EXPECT_EQ(uint16_t{page.cells[5][0].attributes}, 0x1207);  // the excluded bit moves with the cell
   EXPECT_EQ(page.cells[23][0].character, '@' + 24);
   EXPECT_EQ(page.cells[24][0].character, 0);
   EXPECT_EQ(page.cells[4][0].character, '@' + 4);
@@ -179,23 +179,23 @@ TEST(PageModel, InsertAndDeleteCharacters) {
   EXPECT_EQ(RowChars(term.page, 2), "CDEFGHIJKLMNOPQRSTUVWXYZabcdefghi.......");
   DeleteChars(term.t, 30, 2, 12);
   EXPECT_EQ(RowChars(term.page, 2), "CDEFGHIJKLMNOPQRSTUVWXYZabcdef..........");
-  EXPECT_EQ(term.page.cells[2][39].attributes, 0x2207);
+  EXPECT_EQ(uint16_t{term.page.cells[2][39].attributes}, 0x2207);
 }
 
 TEST(PageModel, ClearingOneCellCarriesTheBlanksSerialAttributes) {
   Terminal term(true, false);
   PutText(term.page, 3, 0, "ABCDEF", 0x020F);  // blue background
   ClearCells(term.t, 3, 2, 2);
-  EXPECT_EQ(term.Cell(2, 3).attributes, 0x2207);
-  for (int c = 3; c <= 5; ++c) EXPECT_EQ(term.Cell(c, 3).attributes, 0x0207) << c;
-  EXPECT_EQ(term.Cell(1, 3).attributes, 0x020F);
+  EXPECT_EQ(uint16_t{term.Cell(2, 3).attributes}, 0x2207);
+  for (int c = 3; c <= 5; ++c) EXPECT_EQ(uint16_t{term.Cell(c, 3).attributes}, 0x0207) << c;
+  EXPECT_EQ(uint16_t{term.Cell(1, 3).attributes}, 0x020F);
 
   PutText(term.page, 4, 0, "ABCDEF", 0x020F);
   ClearCells(term.t, 4, 2, 3);  // two cells: nothing beyond them changes
   EXPECT_EQ(term.Cell(2, 4).character, 0);
   EXPECT_EQ(term.Cell(3, 4).character, 0);
-  EXPECT_EQ(term.Cell(4, 4).attributes, 0x020F);
-  EXPECT_EQ(term.Cell(5, 4).attributes, 0x020F);
+  EXPECT_EQ(uint16_t{term.Cell(4, 4).attributes}, 0x020F);
+  EXPECT_EQ(uint16_t{term.Cell(5, 4).attributes}, 0x020F);
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST(Protocol, WithoutDrcsStoreTheSequencesAreText) {
   EXPECT_EQ(term.Cell(2, 1).character, 'B');
   EXPECT_EQ(term.Cell(3, 1).character, 'I');
   EXPECT_EQ(term.Cell(4, 1).character, 'A');
-  EXPECT_EQ(term.Cell(4, 1).attributes, 0x0207);  // the designation was ignored
+  EXPECT_EQ(uint16_t{term.Cell(4, 1).attributes}, 0x0207);  // the designation was ignored
   EXPECT_TRUE(term.t.g0Standard);
 }
 
@@ -175,25 +175,25 @@ TEST(Protocol, DesignationsChooseTheDownloadedSets) {
   Terminal term;
   term.Feed(ESC "( B" "!`" ESC "(@" "A");
   EXPECT_EQ(term.Cell(0, 1).character, 0x21);
-  EXPECT_EQ(term.Cell(0, 1).attributes, 0x4207);
+  EXPECT_EQ(uint16_t{term.Cell(0, 1).attributes}, 0x4207);
   EXPECT_EQ(term.Cell(1, 1).character, 0xC4);  // G'0 keeps the line-drawing substitution
-  EXPECT_EQ(term.Cell(2, 1).attributes, 0x0207);
+  EXPECT_EQ(uint16_t{term.Cell(2, 1).attributes}, 0x0207);
 
   term.Feed(ESC ") C" SO "A" ESC ")c" "A");
   EXPECT_EQ(term.Cell(3, 1).character, 'A');  // G'1 is not normalised
-  EXPECT_EQ(term.Cell(3, 1).attributes, 0x6207);
+  EXPECT_EQ(uint16_t{term.Cell(3, 1).attributes}, 0x6207);
   EXPECT_EQ(term.Cell(4, 1).character, 0x61);
-  EXPECT_EQ(term.Cell(4, 1).attributes, 0x2207);
+  EXPECT_EQ(uint16_t{term.Cell(4, 1).attributes}, 0x2207);
 
   // SS2 characters never take the downloaded set.
   term.Feed(SI ESC "( B" SS2 "#" SUB);
-  EXPECT_EQ(term.Cell(5, 1).attributes, 0x0207);
-  EXPECT_EQ(term.Cell(6, 1).attributes, 0x0207);
+  EXPECT_EQ(uint16_t{term.Cell(5, 1).attributes}, 0x0207);
+  EXPECT_EQ(uint16_t{term.Cell(6, 1).attributes}, 0x0207);
 
   // The status row uses the standard sets; leaving it brings G'0 back.
   term.Feed(US "@A" "x" LF "y");
-  EXPECT_EQ(term.Cell(0, 0).attributes, 0x0207);
-  EXPECT_EQ(term.Cell(7, 1).attributes, 0x4207);
+  EXPECT_EQ(uint16_t{term.Cell(0, 0).attributes}, 0x0207);
+  EXPECT_EQ(uint16_t{term.Cell(7, 1).attributes}, 0x4207);
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ struct Terminal {
     return events;
   }
 
+  // A packed cell's attributes are unaligned: checks compare a copy,
+  // uint16_t{cell.attributes}, never bind a reference to the field.
   const PageCell& Cell(int column, int row) const { return page.cells[row][column]; }
 };
 
