@@ -13,6 +13,11 @@ class DosHeap {
   static constexpr uint32_t kDefaultBudget = 512 * 1024;
 
   explicit DosHeap(uint32_t budget = kDefaultBudget) : budget_(budget) {}
+  // What the program still holds goes back when the heap goes, as DOS takes
+  // back a program's memory when it ends.
+  ~DosHeap();
+  DosHeap(const DosHeap&) = delete;
+  DosHeap& operator=(const DosHeap&) = delete;
 
   // A block of size bytes, or nullptr when the budget cannot hold it.
   void* Allocate(uint32_t size);
@@ -27,8 +32,10 @@ class DosHeap {
   static uint32_t Cost(uint32_t size) { return ((size + 15) & ~15u) + 16; }
 
  private:
+  struct BlockHeader;  // in front of each block: its size and the list of live blocks
   uint32_t budget_;
   uint32_t used_ = 0;
+  BlockHeader* live_ = nullptr;
 };
 
 }  // namespace pc
