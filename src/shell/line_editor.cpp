@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "screen/screen_types.h"
 #include "screen/text_screen.h"
@@ -12,15 +13,7 @@
 namespace korvan {
 namespace {
 
-namespace extkey {
-constexpr uint8_t kShiftTab = 0x0F;
-constexpr uint8_t kHome = 0x47;
-constexpr uint8_t kLeft = 0x4B;
-constexpr uint8_t kRight = 0x4D;
-constexpr uint8_t kEnd = 0x4F;
-constexpr uint8_t kIns = 0x52;
-constexpr uint8_t kDel = 0x53;
-}  // namespace extkey
+namespace extkey = pc::scan;  // the second code of a key without a character
 
 constexpr uint8_t kTab = 9;
 constexpr uint8_t kBackspace = 8;
@@ -103,14 +96,14 @@ void ExtendedKey(LineEditor& e, uint8_t code) {
       e.cursor = static_cast<uint8_t>(n);
       e.first = static_cast<uint8_t>(n >= e.width ? n - e.width + 1 : 0);
       break;
-    case extkey::kIns:
+    case extkey::kInsert:
       if (n < e.maxLength) {
         std::string s(e.text.view());
         s.insert(s.begin() + e.cursor, static_cast<char>(kInsertPlaceholder));
         e.text = ShortString(s);
       }
       break;
-    case extkey::kDel:
+    case extkey::kDelete:
       if (e.cursor < n) Erase(e.text, e.cursor);
       break;
     default:
