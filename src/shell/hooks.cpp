@@ -23,8 +23,7 @@ void ExitHookEntry(void* context) { ExitHook(*static_cast<HookState*>(context));
 
 }  // namespace
 
-bool InstallHooks(pc::Machine& machine, pc::Console& console, HookState& hooks, const Settings& settings,
-                  PageBuffers& buffers) {
+void InstallHooks(pc::Machine& machine, pc::Console& console, HookState& hooks) {
   hooks.machine = &machine;
   hooks.tickCount = 0;
   hooks.savedTickVector = machine.GetVector(pc::kIntUserTick);
@@ -38,21 +37,6 @@ bool InstallHooks(pc::Machine& machine, pc::Console& console, HookState& hooks, 
   // Ctrl-Break must never end the program by itself: it only reaches the
   // program as breakRequested.
   console.checkBreak = false;
-
-  buffers.page = static_cast<PageBuffer*>(machine.dos.heap.Allocate(kPageBufferSize));
-  if (!buffers.page) return false;
-  InitPageBuffer(buffers.page);
-  if (settings.emulateDrcs) {
-    buffers.drcs = static_cast<DrcsStore*>(machine.dos.heap.Allocate(kDrcsBufferSize));
-    InitDrcsBuffer(buffers.drcs);
-  }
-  return true;
-}
-
-void FreePageBuffers(pc::Machine& machine, PageBuffers& buffers) {
-  machine.dos.heap.Free(buffers.page);
-  machine.dos.heap.Free(buffers.drcs);
-  buffers = PageBuffers{};
 }
 
 void ExitHook(HookState& hooks) {

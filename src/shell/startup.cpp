@@ -42,7 +42,8 @@ int RunKorvan(Shell& shell, const std::vector<ShortString>& parameters) {
     HintHowToGoOn(shell);
     return 0;
   }
-  if (!InstallHooks(machine, shell.console, shell.hooks, shell.settings, shell.buffers)) {
+  InstallHooks(machine, shell.console, shell.hooks);
+  if (!AllocatePageBuffers(machine, shell.settings, shell.buffers)) {
     // The terminal cannot work without its page: say so while the message
     // can still be read, before the screen is taken over.
     machine.dos.WriteStdoutLine(kNoPageMemory);

@@ -13,6 +13,7 @@
 #include "serial/uart_driver.h"
 #include "shell/command_keys.h"
 #include "shell/hooks.h"
+#include "shell/page_buffers.h"
 #include "shell/panel.h"
 #include "shell/poll_line.h"
 #include "shell/settings.h"

@@ -59,7 +59,8 @@ bool OpenZumakLine(ZumakLine& line, const std::vector<ShortString>& korvanWords)
   line.settings.irq = 4;
   if (!korvan::LoadSettings(m, line.settings, korvanWords)) return false;
   if (!korvan::CheckPort(m, line.settings)) return false;
-  if (!korvan::InstallHooks(m, line.console, line.hooks, line.settings, line.buffers)) {
+  korvan::InstallHooks(m, line.console, line.hooks);
+  if (!korvan::AllocatePageBuffers(m, line.settings, line.buffers)) {
     std::fprintf(stderr, "zumak: no memory for the Minitel page\n");
     return false;
   }

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "serial/uart_driver.h"
 #include "shell/hooks.h"
+#include "shell/page_buffers.h"
 #include "shell/minitel_setup.h"
 #include "shell/poll_line.h"
 #include "shell/settings.h"

@@ -24,6 +24,7 @@
 #include "script/variables.h"
 #include "serial/uart_driver.h"
 #include "shell/hooks.h"
+#include "shell/page_buffers.h"
 #include "shell/link.h"
 #include "shell/poll_line.h"
 #include "videotex/decoder.h"
@@ -93,7 +94,8 @@ struct MinitelFixture {
     com1.Connect(&peer);
     console.Init();
     SerialInit(driver);
-    EXPECT_TRUE(InstallHooks(m, console, hooks, settings, buffers));
+    InstallHooks(m, console, hooks);
+    EXPECT_TRUE(AllocatePageBuffers(m, settings, buffers));
     InitTerminal(terminal, buffers.page, buffers.drcs);
     terminal.display = false;
     EXPECT_TRUE(LinkOpen(driver, 0x3F8, 4, kLinkDivisor1200, kLinkLineControl7E1, 1024, 1024, port));

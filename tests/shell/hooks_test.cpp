@@ -20,19 +20,16 @@ class HooksTest : public ::testing::Test {
   HooksTest() : console(machine) { console.Init(); }
   ~HooksTest() override {
     ExitHook(hooks);
-    FreePageBuffers(machine, buffers);
   }
   pc::Machine machine;
   pc::Console console;
   HookState hooks;
-  PageBuffers buffers;
-  Settings settings;
 };
 
 TEST_F(HooksTest, TickHookCounts182TicksIn10SecondsAndChains) {
   Counter before;
   machine.SetVector(pc::kIntUserTick, pc::InterruptVector{Counter::Count, &before});
-  ASSERT_TRUE(InstallHooks(machine, console, hooks, settings, buffers));
+  InstallHooks(machine, console, hooks);
   EXPECT_EQ(ReadTicks(hooks), 0u);
   machine.RunFor(10 * pc::kNanosPerSecond);
   EXPECT_EQ(ReadTicks(hooks), 182u);  // 1193182 / 65536 = 18.2 a second
@@ -41,7 +38,7 @@ TEST_F(HooksTest, TickHookCounts182TicksIn10SecondsAndChains) {
 }
 
 TEST_F(HooksTest, ReadTicksKeepsInterruptsOffWhenTheyWereOff) {
-  ASSERT_TRUE(InstallHooks(machine, console, hooks, settings, buffers));
+  InstallHooks(machine, console, hooks);
   machine.Cli();
   ReadTicks(hooks);
   EXPECT_FALSE(machine.InterruptsEnabled());
@@ -49,7 +46,7 @@ TEST_F(HooksTest, ReadTicksKeepsInterruptsOffWhenTheyWereOff) {
 }
 
 TEST_F(HooksTest, CtrlBreakSetsBreakRequestedAndNeverEndsTheProgram) {
-  ASSERT_TRUE(InstallHooks(machine, console, hooks, settings, buffers));
+  InstallHooks(machine, console, hooks);
   EXPECT_FALSE(console.checkBreak);
   EXPECT_FALSE(hooks.breakRequested);
   machine.keyboard.SignalBreak();
@@ -64,7 +61,7 @@ TEST_F(HooksTest, ExitHookPutsBothVectorsAndTheExitChainBack) {
   machine.exitProc = pc::ExitProcedure{Counter::Count, &previousExit};
   const pc::InterruptVector tick = machine.GetVector(pc::kIntUserTick);
   const pc::InterruptVector brk = machine.GetVector(pc::kIntCtrlBreak);
-  ASSERT_TRUE(InstallHooks(machine, console, hooks, settings, buffers));
+  InstallHooks(machine, console, hooks);
   EXPECT_NE(machine.GetVector(pc::kIntUserTick), tick);
   EXPECT_NE(machine.GetVector(pc::kIntCtrlBreak), brk);
   // The end of the program runs the chain: the hook first, then the one before.
@@ -73,36 +70,6 @@ TEST_F(HooksTest, ExitHookPutsBothVectorsAndTheExitChainBack) {
   EXPECT_EQ(machine.GetVector(pc::kIntCtrlBreak), brk);
   EXPECT_EQ(previousExit.calls, 1);
   EXPECT_FALSE(hooks.installed);
-}
-
-TEST_F(HooksTest, PageBuffersFromTheDosHeap) {
-  ASSERT_TRUE(InstallHooks(machine, console, hooks, settings, buffers));
-  ASSERT_NE(buffers.page, nullptr);
-  ASSERT_NE(buffers.drcs, nullptr);
-  EXPECT_EQ(machine.dos.heap.Used(), pc::DosHeap::Cost(3000) + pc::DosHeap::Cost(1880));
-  // The page starts erased.
-  EXPECT_EQ(buffers.page->cells[0][0].character, BlankCell.character);
-  EXPECT_EQ(uint16_t{buffers.page->cells[24][39].attributes}, uint16_t{BlankCell.attributes});
-  EXPECT_EQ(buffers.drcs->sets[1][93][9], 0);
-}
-
-TEST_F(HooksTest, NoDrcsBufferWithoutDrcsEmulation) {
-  settings.emulateDrcs = false;
-  ASSERT_TRUE(InstallHooks(machine, console, hooks, settings, buffers));
-  EXPECT_NE(buffers.page, nullptr);
-  EXPECT_EQ(buffers.drcs, nullptr);
-}
-
-TEST_F(HooksTest, MemoryTooShortForThePageOrTheDrcs) {
-  machine.dos.heap.SetBudget(pc::DosHeap::Cost(kPageBufferSize));
-  EXPECT_TRUE(InstallHooks(machine, console, hooks, settings, buffers));
-  EXPECT_NE(buffers.page, nullptr);
-  EXPECT_EQ(buffers.drcs, nullptr);  // the program goes on without DRCS
-  ExitHook(hooks);
-  FreePageBuffers(machine, buffers);
-  machine.dos.heap.SetBudget(100);
-  EXPECT_FALSE(InstallHooks(machine, console, hooks, settings, buffers));
-  EXPECT_EQ(buffers.page, nullptr);
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST_F(LineSessionRun, TheSessionRunsOnlyOnceTheMinitelIsReady) {
   Shell shell(machine);
   shell.console.Init();
   SerialInit(shell.serial);
-  ASSERT_TRUE(InstallHooks(machine, shell.console, shell.hooks, shell.settings, shell.buffers));
+  InstallHooks(machine, shell.console, shell.hooks);
+  ASSERT_TRUE(AllocatePageBuffers(machine, shell.settings, shell.buffers));
   shell.settings.portBase = 0x3F8;
   shell.settings.irq = 4;
   static bool ran = false;

@@ -32,7 +32,8 @@ struct SessionRig {
     shell.console.Init();
     shell.screen.ToolkitInit();
     SerialInit(shell.serial);
-    EXPECT_TRUE(InstallHooks(m, shell.console, shell.hooks, shell.settings, shell.buffers));
+    InstallHooks(m, shell.console, shell.hooks);
+    EXPECT_TRUE(AllocatePageBuffers(m, shell.settings, shell.buffers));
     shell.screen.InitVideo(kDisplayColour, false);
     shell.settings.portBase = 0x3F8;
     shell.settings.irq = 4;
