@@ -4,16 +4,29 @@
 #include "platform/console.h"
 
 namespace korvan {
+namespace {
+
+constexpr uint8_t kBreakCharacter = 3;
+
+}  // namespace
 
 bool ReadCommandKey(KeyInput& keys, uint8_t& code, bool& extended) {
   if (keys.breakRequested) {
     keys.breakRequested = false;
     code = kBreakKeyCode;
     extended = true;
+    keys.dropBreakCharacter = true;
     return true;
   }
   if (!keys.console.KeyPressed()) return false;
-  const uint8_t key = keys.console.ReadKey();
+  uint8_t key = keys.console.ReadKey();
+  if (keys.dropBreakCharacter) {
+    keys.dropBreakCharacter = false;
+    if (key == kBreakCharacter) {
+      if (!keys.console.KeyPressed()) return false;
+      key = keys.console.ReadKey();
+    }
+  }
   if (key == 0) {
     code = keys.console.ReadKey();
     extended = true;

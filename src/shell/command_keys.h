@@ -16,6 +16,10 @@ constexpr uint8_t kBreakKeyCode = 0xFF;
 struct KeyInput {
   pc::Console& console;
   bool& breakRequested;
+  // The keyboard queues a character of code 3 with every Ctrl-Break; once the
+  // break itself was delivered that character is dropped, so that whatever
+  // the break closed or opened, nothing beeps at it afterwards.
+  bool dropBreakCharacter = false;
 };
 
 // True and the key when one was waiting (or Ctrl-Break was requested).

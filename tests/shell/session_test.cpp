@@ -367,6 +367,24 @@ TEST_F(ScriptSession, CtrlBreakOpensTheStopOrTheQuitBoxAndItsCode3IsSwallowed) {
   EXPECT_EQ(m.speaker.tonesStarted, 0u);  // the code 3 never reached the key table
 }
 
+TEST(SessionDialogs, CtrlBreakClosesTheBannerWithoutABeepAfter) {
+  SessionRig f;
+  bool bannerShown = false;
+  f.Then(10, [&] { f.Keys({F(3)}); });
+  f.Then(50, [&] {
+    bannerShown = f.RowText(13, 0, 80).find("Tapez une touche pour continuer") != std::string::npos;
+    f.m.keyboard.SignalBreak();
+  });
+  f.Then(400, [&] {
+    EXPECT_EQ(f.shell.screen.SavedCount(), 0);
+    EXPECT_FALSE(f.m.keyboard.HasKey());
+  });
+  f.QuitThen(10);
+  StartSession(f.shell);
+  EXPECT_TRUE(bannerShown);
+  EXPECT_EQ(f.m.speaker.tonesStarted, 0u);
+}
+
 TEST_F(ScriptSession, CtrlBreakDuringAWaitingCommandReportsThenAsksToStop) {
   dir.Write("T.ZMK", "DEFBOOL B\r\nB = WAITXY('jamais', 1, 1, 20000)\r\nPRINT('pas ici')\r\n");
   bool stopAsked = false;
