@@ -1,7 +1,11 @@
-// The decoder's short paths (normal-size characters, repetitions written as
-// one fill) against the general paths they short-circuit: two terminals, each
-// with its page on a screen, fed the same composed and random streams, must
-// agree on the page, the terminal state and the screen after every byte.
+// The decoder's short paths (normal-size characters written inline, painted
+// without the double-size code, repetitions written as one fill) against the
+// general paths they short-circuit: two terminals, each with its page on a
+// screen, fed the same composed and random streams, must agree on the page,
+// the terminal state and the screen after every byte. The general side's
+// screen waits for the retrace, so it is written word by word rather than
+// straight into video memory; the page is shown at several origins, some
+// putting part of it past the screen's edges.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,17 +17,27 @@
 #include "terminal_fixture.h"
 #include "videotex/decoder_internal.h"
 #include "videotex/render.h"
+#include "videotex_bytes.h"
 
 namespace korvan {
 namespace {
 
+struct Origin {
+  uint8_t column;
+  uint8_t row;
+};
+// The session's, the screen's corner, part of the page past the right and
+// bottom edges, and columns that wrap round past 255 onto the screen again.
+constexpr Origin kOrigins[] = {{40, 0}, {0, 0}, {60, 10}, {250, 3}};
+
 struct ShownTerminal {
-  explicit ShownTerminal(bool useShortPaths)
+  ShownTerminal(bool useShortPaths, Origin origin)
       : screen(machine), renderer(screen), term(true, false), shortPaths(useShortPaths) {
     screen.ToolkitInit();
-    screen.InitVideo(kDisplayColour, false);
+    screen.InitVideo(kDisplayColour, !useShortPaths);
     AttachRenderer(term.t, renderer);
-    term.t.originColumn = 40;
+    term.t.originColumn = origin.column;
+    term.t.originRow = origin.row;
   }
   void Feed(uint8_t byte) {
     gDecoderShortPaths = shortPaths;
@@ -67,17 +81,25 @@ void FeedBoth(ShownTerminal& fast, ShownTerminal& general, const std::string& by
     const std::string why = name + ", byte " + std::to_string(i);
     ExpectSameTerminal(fast.term.t, general.term.t, why);
     ASSERT_EQ(0, std::memcmp(&fast.term.page, &general.term.page, sizeof(PageBuffer))) << why;
+    ASSERT_EQ(0, std::memcmp(&fast.term.drcs, &general.term.drcs, sizeof(DrcsStore))) << why;
     for (int r = 0; r < 25; ++r)
       for (int c = 0; c < 80; ++c)
         ASSERT_EQ(fast.machine.video.Cell(c, r), general.machine.video.Cell(c, r)) << why << " at " << c << "," << r;
   }
 }
 
-void CheckStream(const std::string& bytes, const std::string& name) {
-  ShownTerminal fast(true);
-  ShownTerminal general(false);
+void CheckStream(const std::string& bytes, const std::string& name, Origin origin = kOrigins[0]) {
+  ShownTerminal fast(true, origin);
+  ShownTerminal general(false, origin);
   const std::string opening(reinterpret_cast<const char*>(kOpeningSequence), sizeof(kOpeningSequence));
-  FeedBoth(fast, general, opening + bytes, name);
+  FeedBoth(fast, general, opening + bytes, name + ", origin " + std::to_string(origin.column) + "," +
+                                               std::to_string(origin.row));
+}
+
+std::string Letters(int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += static_cast<char>('a' + i % 26);
+  return s;
 }
 
 TEST(DecoderShortPaths, ComposedStreamsMatchTheGeneralPaths) {
@@ -103,6 +125,43 @@ TEST(DecoderShortPaths, ComposedStreamsMatchTheGeneralPaths) {
   for (const auto& c : cases) CheckStream(c.bytes, c.name);
 }
 
+TEST(DecoderShortPaths, PlainCharactersMatchTheGeneralPathsAtEveryOrigin) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"a row filled and wrapped onto the next", US "EA" + Letters(45)},
+      {"the last row wrapped to row 1 in page mode", US "X_" + Letters(15) + "|`"},
+      {"the last row scrolled in scroll mode", PRO2 "iC" US "XA" + Letters(130) + VT VT "xyz"},
+      {"the status row up to its end and back to the page",
+       US "@A" + Letters(45) + "|" LF "back" US "@P" "zz" US "CA" "page"},
+      {"text serial attributes carried into rewritten rows",
+       US "FA" ESC "R" " ABC" ESC "Z" " DEF" ESC "X" " GHI" ESC "_" " JKL"
+       US "FA" "xy" US "FE" ESC "Q" " q" US "FC" "   "},
+      {"mosaic serial attributes and delimiters",
+       US "GA" SO ESC "T" "abc " ESC "X" "de " ESC "_" " fg" ESC "Y" "hi" SI " jk"
+       US "GB" SO "" "z" SI US "GA" " "},
+      {"characters from the downloaded sets",
+       ESC "( B" US "HA" "ab`|c" SO ESC ") C" "de" REP "D" SI "f"
+       ESC "(@" "gh" SO "ij" ESC ")c" "kl" SI "mn"},
+      {"double sizes among plain characters",
+       US "JA" ESC "O" "AB" ESC "L" "cd" ESC "M" "EF" ESC "N" "GH" ESC "L" "ij"
+       US "AA" ESC "O" "KL" ESC "L" "mn" US "Kg" ESC "N" "OP" ESC "L" "qr"},
+      {"clears between characters",
+       US "LA" + Letters(30) + US "LE" CAN "st" CSI "K" "uv" CSI "1K" "wx" CSI "2K" "yz"
+       CSI "1J" "ab" CSI "J" "cd" CSI "3P" "ef" CSI "2@" "gh" FF "ij" CSI "2J" "kl"},
+      {"repetitions between characters", US "MA" "a" REP "P" "b" REP "" "c" REP "@" "d"},
+      {"insert mode around characters", US "NA" + Letters(20) + US "NC" CSI "4h" "XY" CSI "4l" "zw"},
+      {"cursor moves between characters", US "OA" "ab" BS BS "cd" HT "e" CR "f" LF "g" RS "h" VT "i"},
+  };
+  for (const Origin& origin : kOrigins) {
+    for (const auto& c : cases) {
+      CheckStream(c.bytes, c.name, origin);
+      if (testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
 TEST(DecoderShortPaths, RandomStreamsMatchTheGeneralPaths) {
   // Mostly printable bytes and repetitions, with the codes that change how
   // characters are written: sizes, colours, mosaics, insertion, positioning.
@@ -111,7 +170,10 @@ TEST(DecoderShortPaths, RandomStreamsMatchTheGeneralPaths) {
                           "\x1b\x5a",     "\x1b\x54",     "\x1b\x51", "\x1b\x42", "\x0d",
                           "\x0a",         "\x08",         "\x0b",     "\x09",     "\x18",
                           "\x1b\x5b\x34\x68", "\x1b\x5b\x34\x6c", "\x1b\x3a\x69\x43", "\x1b\x3a\x6a\x43",
-                          "\x19\x42",     "\x1a",         " ",        "\x0c",     "\x1e"};
+                          "\x19\x42",     "\x1a",         " ",        "\x0c",     "\x1e",
+                          US "\x40\x41", ESC "\x58",   ESC "\x5f", ESC "\x52", ESC "\x28\x20\x42",
+                          ESC "\x28\x40", ESC "\x29\x20\x43", ESC "\x29\x63", CSI "K", CSI "1K",
+                          CSI "2J",       CSI "2P",       CSI "3@"};
   std::mt19937 random(20261212);
   for (int run = 0; run < 40; ++run) {
     std::string bytes;
@@ -132,7 +194,7 @@ TEST(DecoderShortPaths, RandomStreamsMatchTheGeneralPaths) {
         bytes += pieces[random() % (sizeof pieces / sizeof pieces[0])];
       }
     }
-    CheckStream(bytes, "random run " + std::to_string(run));
+    CheckStream(bytes, "random run " + std::to_string(run), kOrigins[run % 4]);
     if (testing::Test::HasFatalFailure()) return;
   }
 }
