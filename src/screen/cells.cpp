@@ -1,6 +1,8 @@
 // Cell access: clipping, the retrace wait, and reading and writing runs of
 // cells in video memory.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/machine.h"
 #include "screen/text_screen.h"
@@ -37,16 +39,16 @@ void TextScreen::WriteWord(unsigned index, uint16_t cell) {
   machine_.memory.WriteWord(state_.segment, static_cast<uint16_t>(state_.offset + 2 * index), cell);
 }
 
-void TextScreen::PutCell(uint8_t character, uint8_t column, uint8_t row, uint8_t attribute) {
+void TextScreen::UpdateDirect() {
+  const unsigned end = state_.offset + 2u * state_.columns * state_.rows;
+  direct_ = state_.ready && !state_.retraceWait && end <= 0x10000u
+                ? machine_.memory.At(state_.segment, state_.offset)
+                : nullptr;
+}
+
+void TextScreen::PutCellWaiting(uint8_t character, uint8_t column, uint8_t row, uint8_t attribute) {
   if (!state_.ready || column >= state_.columns || row >= state_.rows) return;
-  const uint16_t cell = static_cast<uint16_t>((attribute << 8) | character);
-  const unsigned index = row * state_.columns + column;
-  // Without the retrace wait, straight into video memory: the page is
-  // painted cell by cell as it arrives.
-  if (!state_.retraceWait)
-    machine_.memory.WriteWord(state_.segment, static_cast<uint16_t>(state_.offset + 2 * index), cell);
-  else
-    WriteWord(index, cell);
+  WriteWord(row * state_.columns + column, static_cast<uint16_t>((attribute << 8) | character));
 }
 
 void TextScreen::PutString(const ShortString& text, uint8_t column, uint8_t row, uint8_t attribute) {
@@ -68,9 +70,9 @@ void TextScreen::WriteCells(const uint16_t* source, uint8_t column, uint8_t row,
   if (!state_.ready || column >= state_.columns || row >= state_.rows) return;
   const int n = std::min<int>(count, state_.columns - column);
   const unsigned start = row * state_.columns + column;
-  if (!state_.retraceWait) {
-    for (int i = 0; i < n; ++i)
-      machine_.memory.WriteWord(state_.segment, static_cast<uint16_t>(state_.offset + 2 * (start + i)), source[i]);
+  // Video memory holds each cell low byte first, as the host does.
+  if (direct_ != nullptr && std::endian::native == std::endian::little) {
+    std::memcpy(direct_ + 2 * start, source, 2 * static_cast<size_t>(n));
     return;
   }
   for (int i = 0; i < n; ++i) WriteWord(start + i, source[i]);

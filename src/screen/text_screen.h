@@ -62,7 +62,17 @@ class TextScreen {
   static void ClipPoint(uint8_t& column, uint8_t& row);
   static void ClipRect(ScreenRect& rect);
 
-  void PutCell(uint8_t character, uint8_t column, uint8_t row, uint8_t attribute);
+  // Inline: the page is painted cell by cell as it arrives. Straight into
+  // video memory when no retrace wait is needed.
+  void PutCell(uint8_t character, uint8_t column, uint8_t row, uint8_t attribute) {
+    if (direct_ != nullptr && column < state_.columns && row < state_.rows) {
+      uint8_t* cell = direct_ + 2 * (row * state_.columns + column);
+      cell[0] = character;
+      cell[1] = attribute;
+      return;
+    }
+    PutCellWaiting(character, column, row, attribute);
+  }
   void PutString(const ShortString& text, uint8_t column, uint8_t row, uint8_t attribute);
   // count cells from the given cell into memory, and back; cut at the right edge.
   void ReadCells(uint16_t* destination, uint8_t column, uint8_t row, uint8_t count);
@@ -95,6 +105,10 @@ class TextScreen {
 
  private:
   void WaitRetrace();
+  void PutCellWaiting(uint8_t character, uint8_t column, uint8_t row, uint8_t attribute);
+  // Where video memory starts while cells may be written straight into it
+  // (ready, no retrace wait, the whole screen inside its segment); else none.
+  void UpdateDirect();
   uint16_t ReadWord(unsigned index);
   void WriteWord(unsigned index, uint16_t cell);
   // Pops the newest save; true when a region was popped (false for a save
@@ -105,6 +119,7 @@ class TextScreen {
 
   pc::Machine& machine_;
   VideoState state_;
+  uint8_t* direct_ = nullptr;
 };
 
 }  // namespace korvan

@@ -37,6 +37,7 @@ uint8_t TextScreen::InitVideo(uint8_t displayKind, bool retraceWait) {
   state_.columns = 80;
   state_.rows = 25;
   state_.ready = true;
+  UpdateDirect();
   return kind;
 }
 
@@ -45,6 +46,7 @@ void TextScreen::DoneVideo() {
   state_.failedSavesBelow = 0;
   if (state_.ready) SetVideoMode(state_.startMode);
   state_.ready = false;
+  UpdateDirect();
 }
 
 void TextScreen::SetCursor(uint8_t column, uint8_t row) {
