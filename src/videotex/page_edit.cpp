@@ -6,11 +6,27 @@
 
 namespace korvan {
 
+namespace {
+
+constexpr auto MakeBlankRow() {
+  struct Row {
+    PageCell cells[kPageColumns];
+  } row{};
+  for (auto& cell : row.cells) cell = BlankCell;
+  return row;
+}
+// A whole row of blanks, copied from in one run.
+constexpr auto kBlankRow = MakeBlankRow();
+
+}  // namespace
+
 void ClearCells(VideotexTerminal& t, uint8_t row, uint8_t fromColumn, uint8_t toColumn) {
   if (row >= kPageRows || fromColumn >= kPageColumns) return;
   if (toColumn >= kPageColumns) toColumn = kPageColumns - 1;
   PageBuffer& page = *t.page;
-  for (int c = fromColumn + 1; c <= toColumn; ++c) page.cells[row][c] = BlankCell;
+  if (toColumn > fromColumn)
+    std::memcpy(&page.cells[row][fromColumn + 1], kBlankRow.cells,
+                sizeof(PageCell) * static_cast<size_t>(toColumn - fromColumn));
   // The first cell goes through propagation so the blank's serial attributes
   // reach the cells right of a lone cleared cell.
   PutCellPropagate(page, fromColumn, row, BlankCell.character, BlankCell.attributes);
@@ -27,7 +43,7 @@ void DeleteRow(VideotexTerminal& t, uint8_t row) {
   PageBuffer& page = *t.page;
   std::memmove(page.cells[row], page.cells[row + 1],
                sizeof(page.cells[0]) * static_cast<size_t>(24 - row));
-  for (auto& cell : page.cells[24]) cell = BlankCell;
+  std::memcpy(page.cells[24], kBlankRow.cells, sizeof(kBlankRow.cells));
   if (PagePainter* p = ActivePainter(t)) p->ScrollPageArea(t, ScrollDirection::Up, row);
 }
 
@@ -36,7 +52,7 @@ void InsertRow(VideotexTerminal& t, uint8_t row) {
   PageBuffer& page = *t.page;
   std::memmove(page.cells[row + 1], page.cells[row],
                sizeof(page.cells[0]) * static_cast<size_t>(24 - row));
-  for (auto& cell : page.cells[row]) cell = BlankCell;
+  std::memcpy(page.cells[row], kBlankRow.cells, sizeof(kBlankRow.cells));
   if (PagePainter* p = ActivePainter(t)) p->ScrollPageArea(t, ScrollDirection::Down, row);
 }
 
