@@ -79,7 +79,7 @@ void PutChar(VideotexTerminal& t, uint8_t character, bool g2) {
     // A normal-size character in the page area: one cell, and the cursor
     // moves along its row unless the row ends.
     PutCellPropagate(page, column, row, stored, attributes);
-    if (PagePainter* p = ActivePainter(t)) p->PaintChar(t, column, row, stored, attributes);
+    if (PagePainter* p = ActivePainter(t)) p->PaintPlainChar(t, column, row, stored, attributes);
     if (column < kPageColumns - 1)
       t.cursorColumn = static_cast<uint8_t>(column + 1);
     else
@@ -134,7 +134,7 @@ void RepeatFill(VideotexTerminal& t, uint8_t stored, uint16_t attributes, uint16
     std::fill_n(cells + column, plain, PageCell{stored, attributes});
     if (left == 0) PutCellPropagate(page, static_cast<uint8_t>(column + n - 1), row, stored, attributes);
     if (PagePainter* p = ActivePainter(t))
-      for (int c = column; c < column + n; ++c) p->PaintChar(t, static_cast<uint8_t>(c), row, stored, attributes);
+      p->PaintPlainRun(t, column, row, static_cast<uint8_t>(n), stored, attributes);
     t.cursorColumn = static_cast<uint8_t>(column + n - 1);
     AdvanceCursor(t, attributes);
   }

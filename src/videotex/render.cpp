@@ -60,6 +60,21 @@ void PageRenderer::PaintChar(const VideotexTerminal& t, uint8_t column, uint8_t 
   if (wide) screen_.PutCell(kCompanionChar, static_cast<uint8_t>(x + 1), y, attribute);
 }
 
+void PageRenderer::PaintPlainChar(const VideotexTerminal& t, uint8_t column, uint8_t row,
+                                  uint8_t character, uint16_t attributes) {
+  screen_.PutCell((attributes & attr::kMosaic) ? kMosaicCellChar : character, ScreenColumn(t, column),
+                  ScreenRow(t, row), CharAttribute(attributes));
+}
+
+void PageRenderer::PaintPlainRun(const VideotexTerminal& t, uint8_t column, uint8_t row, uint8_t count,
+                                 uint8_t character, uint16_t attributes) {
+  // Cell by cell: a screen column past the edge is skipped, as PaintChar does.
+  const uint8_t shown = (attributes & attr::kMosaic) ? kMosaicCellChar : character;
+  const uint8_t attribute = CharAttribute(attributes);
+  const uint8_t y = ScreenRow(t, row);
+  for (int i = 0; i < count; ++i) screen_.PutCell(shown, ScreenColumn(t, column + i), y, attribute);
+}
+
 void PageRenderer::PaintConnectionMark(const VideotexTerminal& t) {
   const uint8_t y = ScreenRow(t, 0);
   screen_.PutCell(' ', ScreenColumn(t, 36), y, kColors.normal);

@@ -22,6 +22,10 @@ class PageRenderer final : public PagePainter {
   void PaintEmpty(const VideotexTerminal& t, uint8_t row, uint8_t from, uint8_t to) override;
   void PaintChar(const VideotexTerminal& t, uint8_t column, uint8_t row, uint8_t character,
                  uint16_t attributes) override;
+  void PaintPlainChar(const VideotexTerminal& t, uint8_t column, uint8_t row, uint8_t character,
+                      uint16_t attributes) override;
+  void PaintPlainRun(const VideotexTerminal& t, uint8_t column, uint8_t row, uint8_t count,
+                     uint8_t character, uint16_t attributes) override;
   void PaintConnectionMark(const VideotexTerminal& t) override;
   void ScrollPageArea(const VideotexTerminal& t, ScrollDirection direction, uint8_t row) override;
 
