@@ -7,20 +7,6 @@
 
 namespace korvan {
 
-uint8_t MapCharForSet(uint8_t character, uint16_t attributes) {
-  if ((attributes & attr::kMosaic) == 0) {
-    // G0 (or G'0): the two line-drawing characters get their PC forms.
-    if (character == 0x60) return 0xC4;
-    if (character == 0x7C) return 0xB3;
-    return character;
-  }
-  if (attributes & attr::kDrcs) return character;  // G'1 keeps its codes
-  // G1: one code per mosaic.
-  if (character >= 0x40 && character <= 0x5E) return static_cast<uint8_t>(character + 0x20);
-  if (character == 0x7F) return 0x5F;
-  return character;
-}
-
 uint8_t ComposeAccent(uint8_t accent, uint8_t letter) {
   if (accent == 0x4B) {
     if (letter == 'c') return 0x87;

@@ -5,14 +5,28 @@
 #include <cstdint>
 
 #include "common/short_string.h"
+#include "videotex/page_model.h"
 
 namespace korvan {
 
 constexpr uint8_t kSs2 = 0x19;
 
 // The character stored in a cell for a received (or G2, or composed)
-// character written with `attributes`.
-uint8_t MapCharForSet(uint8_t character, uint16_t attributes);
+// character written with `attributes`. Inline: every received character
+// goes through it.
+inline uint8_t MapCharForSet(uint8_t character, uint16_t attributes) {
+  if ((attributes & attr::kMosaic) == 0) {
+    // G0 (or G'0): the two line-drawing characters get their PC forms.
+    if (character == 0x60) return 0xC4;
+    if (character == 0x7C) return 0xB3;
+    return character;
+  }
+  if (attributes & attr::kDrcs) return character;  // G'1 keeps its codes
+  // G1: one code per mosaic.
+  if (character >= 0x40 && character <= 0x5E) return static_cast<uint8_t>(character + 0x20);
+  if (character == 0x7F) return 0x5F;
+  return character;
+}
 
 // Accent codes after SS2: 0x41 grave, 0x42 acute, 0x43 circumflex,
 // 0x48 diaeresis, 0x4B cedilla. Letters without a code page 437 form come back bare.

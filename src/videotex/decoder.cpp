@@ -158,6 +158,8 @@ uint8_t ExecControl(VideotexTerminal& t, uint8_t code) {
 
 uint8_t FeedByte(VideotexTerminal& t, uint8_t byte) {
   byte &= 0x7F;
+  // Most bytes of a page are characters written along a row.
+  if (byte >= 0x20 && t.state == DecoderState::Ground && PutPlainChar(t, byte)) return event::kNone;
   if (byte == 0) return event::kNone;
   const DecoderState state = t.state;
   if (byte < 0x20 && state != DecoderState::Transparency && state != DecoderState::DrcsData) {

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "videotex/charsets.h"
 #include "videotex/page_model.h"
+#include "videotex/painter.h"
 
 namespace korvan {
 
@@ -27,6 +29,36 @@ extern bool gDecoderShortPaths;
 void PutChar(VideotexTerminal& t, uint8_t character, bool g2);
 void RepeatLast(VideotexTerminal& t, uint8_t count);
 void ClearToEndOfRow(VideotexTerminal& t);
+
+// The short path of a printable byte in ground state, inline in FeedByte: a
+// character with no double size, out of insert mode, left of the last column
+// (so the cursor only moves along its row). What PutChar does, without its
+// tests for sizes and row ends; false when it does not apply.
+inline bool PutPlainChar(VideotexTerminal& t, uint8_t character) {
+  uint16_t attributes = t.attributes;
+  const uint8_t column = t.cursorColumn;
+  if (!gDecoderShortPaths || (attributes & attr::kSize) != 0 || t.insertMode ||
+      column >= kPageColumns - 1)
+    return false;
+  const uint8_t row = t.cursorRow;
+  PageCell* cells = t.page->cells[row];
+  if ((attributes & attr::kMosaic) ? !t.g1Standard : !t.g0Standard) attributes |= attr::kDrcs;
+  const uint8_t stored = MapCharForSet(character, attributes);
+  uint16_t pending = t.pending;
+  ResolveSerialAttributes(row, stored, attributes, pending,
+                          column == 0 ? BlankCell.attributes : cells[column - 1].attributes, true);
+  cells[column].character = stored;
+  cells[column].attributes = attributes;
+  if (ChangesRightNeighbour(cells[column + 1].attributes, attributes))
+    PropagateSerial(*t.page, column, row, attributes);
+  if (PagePainter* p = ActivePainter(t)) p->PaintPlainChar(t, column, row, stored, attributes);
+  // No size before or after: the attributes to come stay as they were.
+  t.cursorColumn = static_cast<uint8_t>(column + 1);
+  t.lastCharacter = character;
+  t.lastWasG2 = false;
+  t.pending = pending;
+  return true;
+}
 void AdvanceCursor(VideotexTerminal& t, uint16_t attributes);
 uint8_t HandleSs2(VideotexTerminal& t, uint8_t byte);
 uint8_t HandleAccent(VideotexTerminal& t, uint8_t byte);

@@ -37,14 +37,12 @@ void PutCellPropagate(PageBuffer& page, uint8_t column, uint8_t row, uint8_t cha
   cells[column].character = character;
   cells[column].attributes = attributes;
   if (column + 1 >= kPageColumns) return;
+  if (ChangesRightNeighbour(cells[column + 1].attributes, attributes))
+    PropagateSerial(page, column, row, attributes);
+}
 
-  const uint16_t next = cells[column + 1].attributes;
-  if (next & attr::kMosaic) {
-    if ((next & attr::kMasked) == (attributes & attr::kMasked)) return;
-  } else if ((next & attr::kSerialText) == (attributes & attr::kSerialText)) {
-    return;
-  }
-
+void PropagateSerial(PageBuffer& page, uint8_t column, uint8_t row, uint16_t attributes) {
+  PageCell* cells = page.cells[row];
   uint16_t carried = attributes;
   for (int c = column + 1; c < kPageColumns; ++c) {
     uint16_t word = cells[c].attributes;

@@ -150,6 +150,16 @@ inline void ResolveSerialAttributes(uint8_t row, uint8_t character, uint16_t& at
     attributes &= static_cast<uint16_t>(~attr::kSize);
 }
 
+// Whether a cell written with `attributes` changes the serial attributes its
+// right neighbour (whose word is `next`) takes from it.
+inline bool ChangesRightNeighbour(uint16_t next, uint16_t attributes) {
+  if (next & attr::kMosaic) return (next & attr::kMasked) != (attributes & attr::kMasked);
+  return (next & attr::kSerialText) != (attributes & attr::kSerialText);
+}
+// Carries the serial attributes of a cell written with `attributes` at
+// `column` into the cells right of it, up to the next delimiter.
+void PropagateSerial(PageBuffer& page, uint8_t column, uint8_t row, uint16_t attributes);
+
 void PutCellPropagate(PageBuffer& page, uint8_t column, uint8_t row, uint8_t character,
                       uint16_t attributes);
 void PutSizedChar(PageBuffer& page, uint8_t column, uint8_t row, uint8_t character,
