@@ -156,10 +156,11 @@ uint8_t ExecControl(VideotexTerminal& t, uint8_t code) {
   return event::kNone;
 }
 
-uint8_t FeedByte(VideotexTerminal& t, uint8_t byte) {
-  byte &= 0x7F;
-  // Most bytes of a page are characters written along a row.
-  if (byte >= 0x20 && t.state == DecoderState::Ground && PutPlainChar(t, byte)) return event::kNone;
+namespace {
+
+// Every byte but the characters PutPlainChar writes: out of line, so that
+// FeedByte's short path saves no more registers than it needs.
+[[gnu::noinline]] uint8_t FeedOtherByte(VideotexTerminal& t, uint8_t byte) {
   if (byte == 0) return event::kNone;
   const DecoderState state = t.state;
   if (byte < 0x20 && state != DecoderState::Transparency && state != DecoderState::DrcsData) {
@@ -195,6 +196,15 @@ uint8_t FeedByte(VideotexTerminal& t, uint8_t byte) {
   // A state byte out of range (a record damaged from outside) recovers.
   t.state = DecoderState::Ground;
   return event::kNone;
+}
+
+}  // namespace
+
+uint8_t FeedByte(VideotexTerminal& t, uint8_t byte) {
+  byte &= 0x7F;
+  // Most bytes of a page are characters written along a row.
+  if (byte >= 0x20 && t.state == DecoderState::Ground && PutPlainChar(t, byte)) return event::kNone;
+  return FeedOtherByte(t, byte);
 }
 
 }  // namespace korvan

@@ -30,6 +30,11 @@ void PutChar(VideotexTerminal& t, uint8_t character, bool g2);
 void RepeatLast(VideotexTerminal& t, uint8_t count);
 void ClearToEndOfRow(VideotexTerminal& t);
 
+// The rest of PutPlainChar when the cell right of the one written takes other
+// serial attributes from it.
+void PropagateAndPaint(VideotexTerminal& t, uint8_t column, uint8_t row, uint8_t character,
+                       uint16_t attributes);
+
 // The short path of a printable byte in ground state, inline in FeedByte: a
 // character with no double size, out of insert mode, left of the last column
 // (so the cursor only moves along its row). What PutChar does, without its
@@ -49,14 +54,17 @@ inline bool PutPlainChar(VideotexTerminal& t, uint8_t character) {
                           column == 0 ? BlankCell.attributes : cells[column - 1].attributes, true);
   cells[column].character = stored;
   cells[column].attributes = attributes;
-  if (ChangesRightNeighbour(cells[column + 1].attributes, attributes))
-    PropagateSerial(*t.page, column, row, attributes);
-  if (PagePainter* p = ActivePainter(t)) p->PaintPlainChar(t, column, row, stored, attributes);
   // No size before or after: the attributes to come stay as they were.
   t.cursorColumn = static_cast<uint8_t>(column + 1);
   t.lastCharacter = character;
   t.lastWasG2 = false;
   t.pending = pending;
+  // The calls come last, so the path keeps nothing across them.
+  if (ChangesRightNeighbour(cells[column + 1].attributes, attributes)) [[unlikely]] {
+    PropagateAndPaint(t, column, row, stored, attributes);
+    return true;
+  }
+  if (PagePainter* p = ActivePainter(t)) p->PaintPlainChar(t, column, row, stored, attributes);
   return true;
 }
 void AdvanceCursor(VideotexTerminal& t, uint16_t attributes);

@@ -64,6 +64,12 @@ void AdvanceCursor(VideotexTerminal& t, uint16_t attributes) {
 
 bool gDecoderShortPaths = true;
 
+void PropagateAndPaint(VideotexTerminal& t, uint8_t column, uint8_t row, uint8_t character,
+                       uint16_t attributes) {
+  PropagateSerial(*t.page, column, row, attributes);
+  if (PagePainter* p = ActivePainter(t)) p->PaintPlainChar(t, column, row, character, attributes);
+}
+
 void PutChar(VideotexTerminal& t, uint8_t character, bool g2) {
   PageBuffer& page = *t.page;
   const uint8_t column = t.cursorColumn;
