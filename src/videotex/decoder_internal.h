@@ -23,8 +23,8 @@ void EnterStatusRow(VideotexTerminal& t);
 void PaintMark(VideotexTerminal& t);
 
 // Writing characters (decoder_text.cpp).
-// The short paths for normal-size characters and repetitions; a test turns
-// them off to check they give what the general paths give.
+// The short paths for normal-size characters, repetitions and clears to the row end;
+// a test turns them off to check they give what the general paths give.
 extern bool gDecoderShortPaths;
 void PutChar(VideotexTerminal& t, uint8_t character, bool g2);
 void RepeatLast(VideotexTerminal& t, uint8_t count);

@@ -168,9 +168,14 @@ void ClearToEndOfRow(VideotexTerminal& t) {
   uint16_t pending = t.pending;
   ResolveSerialAttributes(row, 0x20, attributes, pending, LeftWord(page, column, row), false);
   const bool wide = attributes & attr::kDoubleWidth;
-  for (int c = column; c < kPageColumns;) {
-    PutSizedCharPlain(page, static_cast<uint8_t>(c), row, 0x20, attributes);
-    c += (wide && c < kPageColumns - 1) ? 2 : 1;
+  if (gDecoderShortPaths && (attributes & attr::kSize) == 0) {
+    // Normal-size spaces: one fill to the row end.
+    std::fill_n(page.cells[row] + column, kPageColumns - column, PageCell{0x20, attributes});
+  } else {
+    for (int c = column; c < kPageColumns;) {
+      PutSizedCharPlain(page, static_cast<uint8_t>(c), row, 0x20, attributes);
+      c += (wide && c < kPageColumns - 1) ? 2 : 1;
+    }
   }
   if (PagePainter* p = ActivePainter(t)) {
     p->PaintCells(t, row, column, kPageColumns - 1);
