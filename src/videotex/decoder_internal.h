@@ -50,8 +50,8 @@ inline bool PutPlainChar(VideotexTerminal& t, uint8_t character) {
   if ((attributes & attr::kMosaic) ? !t.g1Standard : !t.g0Standard) attributes |= attr::kDrcs;
   const uint8_t stored = MapCharForSet(character, attributes);
   uint16_t pending = t.pending;
-  ResolveSerialAttributes(row, stored, attributes, pending,
-                          column == 0 ? BlankCell.attributes : cells[column - 1].attributes, true);
+  const uint16_t left = column == 0 ? BlankCell.attributes : uint16_t{cells[column - 1].attributes};
+  ResolveSerialAttributes(row, stored, attributes, pending, left, true);
   cells[column].character = stored;
   cells[column].attributes = attributes;
   // No size before or after: the attributes to come stay as they were.
