@@ -51,6 +51,23 @@ void TextScreen::PutCellWaiting(uint8_t character, uint8_t column, uint8_t row, 
   WriteWord(row * state_.columns + column, static_cast<uint16_t>((attribute << 8) | character));
 }
 
+void TextScreen::PutCells(uint8_t character, uint8_t column, uint8_t row, uint8_t count,
+                          uint8_t attribute) {
+  if (!state_.ready || column >= state_.columns || row >= state_.rows) return;
+  const int n = std::min<int>(count, state_.columns - column);
+  const unsigned start = row * state_.columns + column;
+  if (direct_ != nullptr) {
+    uint8_t* cell = direct_ + 2 * start;
+    for (int i = 0; i < n; ++i, cell += 2) {
+      cell[0] = character;
+      cell[1] = attribute;
+    }
+    return;
+  }
+  const uint16_t word = static_cast<uint16_t>((attribute << 8) | character);
+  for (int i = 0; i < n; ++i) WriteWord(start + i, word);
+}
+
 void TextScreen::PutString(const ShortString& text, uint8_t column, uint8_t row, uint8_t attribute) {
   if (!state_.ready || column >= state_.columns || row >= state_.rows) return;
   const int count = std::min<int>(text.Length(), state_.columns - column);

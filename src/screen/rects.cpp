@@ -9,11 +9,8 @@ namespace korvan {
 void TextScreen::FillRect(ScreenRect rect, uint8_t character, uint8_t attribute) {
   ClipRect(rect);
   if (rect.width == 0 || rect.height == 0) return;
-  // One row prepared in memory and written as one run per screen row.
-  uint16_t line[80];
-  std::fill_n(line, rect.width, static_cast<uint16_t>((attribute << 8) | character));
   for (int r = rect.row; r < rect.row + rect.height; ++r)
-    WriteCells(line, rect.column, static_cast<uint8_t>(r), rect.width);
+    PutCells(character, rect.column, static_cast<uint8_t>(r), rect.width, attribute);
 }
 
 void TextScreen::ClearRect(ScreenRect rect, uint8_t attribute) { FillRect(rect, 0x20, attribute); }

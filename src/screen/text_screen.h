@@ -73,6 +73,9 @@ class TextScreen {
     }
     PutCellWaiting(character, column, row, attribute);
   }
+  // `count` copies of one cell from the given cell along its row; those past
+  // the right edge are left out.
+  void PutCells(uint8_t character, uint8_t column, uint8_t row, uint8_t count, uint8_t attribute);
   void PutString(const ShortString& text, uint8_t column, uint8_t row, uint8_t attribute);
   // count cells from the given cell into memory, and back; cut at the right edge.
   void ReadCells(uint16_t* destination, uint8_t column, uint8_t row, uint8_t count);

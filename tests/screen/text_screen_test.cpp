@@ -39,6 +39,18 @@ TEST_F(ScreenTest, PutStringStopsAtTheRightEdge) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(ScreenTest, PutCellsStopAtTheRightEdge) {
+  screen.PutCells('x', 75, 3, 10, 0x0F);
+  for (int c = 75; c < 80; ++c) EXPECT_EQ(Cell(c, 3), 0x0F78) << c;
+  EXPECT_EQ(Cell(74, 3), kBlank);
+  EXPECT_EQ(Cell(0, 4), kBlank);  // no wrap onto the next row
+  const auto before = Snapshot();
+  screen.PutCells('x', 80, 3, 5, 0x0F);
+  screen.PutCells('x', 0, 25, 5, 0x0F);
+  screen.PutCells('x', 10, 3, 0, 0x0F);
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(ScreenTest, ReadAndWriteCellsAreCutAtTheEdge) {
   const uint16_t src[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   screen.WriteCells(src, 77, 0, 10);
@@ -149,6 +161,56 @@ TEST(ScreenBeforeInit, DrawsNothing) {
   EXPECT_EQ(machine.video.Cell(0, 0), 0x0720);
   EXPECT_EQ(machine.video.Cell(0, 1), 0x0720);
   EXPECT_EQ(machine.video.Cell(0, 2), 0x0720);
+}
+
+TEST(ScreenAfterDone, DrawsNothing) {
+  pc::Machine machine;
+  TextScreen screen(machine);
+  screen.ToolkitInit();
+  screen.InitVideo(kDisplayColour, false);
+  screen.DoneVideo();
+  const uint16_t cells[2] = {0x7041, 0x7042};
+  screen.PutCell('X', 0, 0, 0x70);
+  screen.PutCells('X', 0, 1, 3, 0x70);
+  screen.WriteCells(cells, 0, 2, 2);
+  screen.FillRect({0, 3, 10, 2}, '#', 0x70);
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(machine.video.Cell(0, r), 0x0720) << r;
+}
+
+// Cells go straight into video memory without the retrace wait and word by
+// word behind it: the same drawing gives the same screen either way.
+TEST(ScreenRetraceWait, DrawsWhatTheStraightWritesDraw) {
+  struct Shown {
+    explicit Shown(bool retraceWait) : screen(machine) {
+      screen.ToolkitInit();
+      screen.InitVideo(kDisplayColour, retraceWait);
+    }
+    void Draw() {
+      const uint16_t cells[6] = {0x1F41, 0x2F42, 0x3F43, 0x4F44, 0x5F45, 0x6F46};
+      screen.PutCell('a', 0, 0, 0x0F);
+      screen.PutCell('b', 79, 24, 0x70);
+      screen.PutCell('c', 80, 0, 0x70);
+      screen.PutCells('d', 5, 1, 20, 0x1E);
+      screen.PutCells('e', 76, 2, 9, 0x2E);
+      screen.WriteCells(cells, 0, 3, 6);
+      screen.WriteCells(cells, 77, 4, 6);
+      screen.PutString("fghij", 78, 5, 0x0C);
+      screen.FillRect({60, 20, 30, 10}, 0xB0, 0x4A);
+      screen.FillRect({2, 6, 40, 3}, 0xFA, 0x07);
+      screen.SetRectAttr({0, 0, 80, 2}, 0x31);
+    }
+    pc::Machine machine;
+    TextScreen screen;
+  };
+  Shown straight(false);
+  Shown waiting(true);
+  straight.Draw();
+  waiting.Draw();
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c)
+      ASSERT_EQ(straight.machine.video.Cell(c, r), waiting.machine.video.Cell(c, r)) << c << "," << r;
+  EXPECT_EQ(straight.machine.video.Cell(79, 24), 0x4AB0);
+  EXPECT_EQ(straight.machine.video.Cell(79, 2), 0x2E65);
 }
 
 }  // namespace
