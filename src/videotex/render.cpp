@@ -68,10 +68,15 @@ void PageRenderer::PaintPlainChar(const VideotexTerminal& t, uint8_t column, uin
 
 void PageRenderer::PaintPlainRun(const VideotexTerminal& t, uint8_t column, uint8_t row, uint8_t count,
                                  uint8_t character, uint16_t attributes) {
-  // Cell by cell: a screen column past the edge is skipped, as PaintChar does.
   const uint8_t shown = (attributes & attr::kMosaic) ? kMosaicCellChar : character;
   const uint8_t attribute = CharAttribute(attributes);
   const uint8_t y = ScreenRow(t, row);
+  // Screen columns count modulo 256, as for one character: a run that wraps
+  // round goes cell by cell; either way those past the right edge are left out.
+  if (t.originColumn + column + count <= 256) {
+    screen_.PutCells(shown, ScreenColumn(t, column), y, count, attribute);
+    return;
+  }
   for (int i = 0; i < count; ++i) screen_.PutCell(shown, ScreenColumn(t, column + i), y, attribute);
 }
 
