@@ -141,6 +141,8 @@ TEST(DecoderShortPaths, PlainCharactersMatchTheGeneralPathsAtEveryOrigin) {
       {"mosaic serial attributes and delimiters",
        US "GA" SO ESC "T" "abc " ESC "X" "de " ESC "_" " fg" ESC "Y" "hi" SI " jk"
        US "GB" SO "" "z" SI US "GA" " "},
+      {"a mosaic space after a colour or lining change is no delimiter",
+       US "\x48\x41" SO ESC "\x55" " a" ESC "\x5a" " b" ESC "\x58" " c" SI ESC "\x55" " d"},
       {"characters from the downloaded sets",
        ESC "( B" US "HA" "ab`|c" SO ESC ") C" "de" REP "D" SI "f"
        ESC "(@" "gh" SO "ij" ESC ")c" "kl" SI "mn"},
