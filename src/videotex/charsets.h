@@ -14,7 +14,7 @@ constexpr uint8_t kSs2 = 0x19;
 // The character stored in a cell for a received (or G2, or composed)
 // character written with `attributes`. Inline: every received character
 // goes through it.
-inline uint8_t MapCharForSet(uint8_t character, uint16_t attributes) {
+constexpr uint8_t MapCharForSet(uint8_t character, uint16_t attributes) {
   if ((attributes & attr::kMosaic) == 0) {
     // G0 (or G'0): the two line-drawing characters get their PC forms.
     if (character == 0x60) return 0xC4;

@@ -35,6 +35,21 @@ void ClearToEndOfRow(VideotexTerminal& t);
 void PropagateAndPaint(VideotexTerminal& t, uint8_t column, uint8_t row, uint8_t character,
                        uint16_t attributes);
 
+// MapCharForSet as tables by the mosaic and DRCS bits (bits 13 and 14 of the
+// attributes) and the received code.
+struct StoredChars {
+  uint8_t codes[4][128];
+};
+constexpr StoredChars MakeStoredChars() {
+  static_assert(attr::kMosaic == 1 << 13 && attr::kDrcs == 1 << 14);
+  StoredChars table{};
+  for (int set = 0; set < 4; ++set)
+    for (int c = 0; c < 128; ++c)
+      table.codes[set][c] = MapCharForSet(static_cast<uint8_t>(c), static_cast<uint16_t>(set << 13));
+  return table;
+}
+inline constexpr StoredChars kStoredChars = MakeStoredChars();
+
 // The short path of a printable byte in ground state, inline in FeedByte: a
 // character with no double size, out of insert mode, left of the last column
 // (so the cursor only moves along its row). What PutChar does, without its
@@ -47,18 +62,34 @@ inline bool PutPlainChar(VideotexTerminal& t, uint8_t character) {
     return false;
   const uint8_t row = t.cursorRow;
   PageCell* cells = t.page->cells[row];
-  if ((attributes & attr::kMosaic) ? !t.g1Standard : !t.g0Standard) attributes |= attr::kDrcs;
-  const uint8_t stored = MapCharForSet(character, attributes);
-  uint16_t pending = t.pending;
-  const uint16_t left = column == 0 ? BlankCell.attributes : uint16_t{cells[column - 1].attributes};
-  ResolveSerialAttributes(row, stored, attributes, pending, left, true);
+  // Masks rather than branches: text and mosaics, spaces and the other
+  // characters, row starts and the other columns come mixed.
+  const bool mosaic = (attributes & attr::kMosaic) != 0;
+  const bool standard = (t.g1Standard & mosaic) | (t.g0Standard & !mosaic);
+  attributes |= static_cast<uint16_t>(!standard) * attr::kDrcs;
+  const uint8_t stored = kStoredChars.codes[(attributes >> 13) & 3][character];
+  // ResolveSerialAttributes for a character with no size.
+  const auto all = [](bool b) { return static_cast<uint16_t>(-static_cast<int>(b)); };
+  const uint16_t rowStart = all(column == 0);
+  const uint16_t left = static_cast<uint16_t>((rowStart & BlankCell.attributes) |
+                                              (~rowStart & cells[column - (column != 0)].attributes));
+  const uint16_t pending = t.pending;
+  const uint16_t taken = mosaic ? attr::kMasked : attr::kSerialText;
+  const uint16_t delimiting = mosaic ? attr::kMasked : 0xFFFF;
+  const uint16_t delimiter = all((stored == 0x20) & ((pending & delimiting) != 0));
+  const uint16_t resolved =
+      static_cast<uint16_t>((attributes & ~(taken | attr::kDelimiter)) | (left & taken));
+  attributes = static_cast<uint16_t>((delimiter & (attributes | attr::kDelimiter)) | (~delimiter & resolved));
+  // A mosaic shows its background and lining at once; a delimiter ends what waited.
+  const uint16_t kept = mosaic ? static_cast<uint16_t>(~(attr::kBackground | attr::kLining)) : 0xFFFF;
+  const uint16_t pendingAfter = static_cast<uint16_t>(~delimiter & pending & kept);
   cells[column].character = stored;
   cells[column].attributes = attributes;
   // No size before or after: the attributes to come stay as they were.
   t.cursorColumn = static_cast<uint8_t>(column + 1);
   t.lastCharacter = character;
   t.lastWasG2 = false;
-  t.pending = pending;
+  t.pending = pendingAfter;
   // The calls come last, so the path keeps nothing across them.
   if (ChangesRightNeighbour(cells[column + 1].attributes, attributes)) [[unlikely]] {
     PropagateAndPaint(t, column, row, stored, attributes);

@@ -153,8 +153,8 @@ inline void ResolveSerialAttributes(uint8_t row, uint8_t character, uint16_t& at
 // Whether a cell written with `attributes` changes the serial attributes its
 // right neighbour (whose word is `next`) takes from it.
 inline bool ChangesRightNeighbour(uint16_t next, uint16_t attributes) {
-  if (next & attr::kMosaic) return (next & attr::kMasked) != (attributes & attr::kMasked);
-  return (next & attr::kSerialText) != (attributes & attr::kSerialText);
+  const uint16_t taken = (next & attr::kMosaic) ? attr::kMasked : attr::kSerialText;
+  return ((next ^ attributes) & taken) != 0;
 }
 // Carries the serial attributes of a cell written with `attributes` at
 // `column` into the cells right of it, up to the next delimiter.
