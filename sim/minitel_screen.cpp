@@ -13,7 +13,6 @@
 #include "platform/machine.h"
 #include "platform/terminal_rescue.h"
 #include "sim/pty_server.h"
-#include "videotex/decoder.h"
 
 namespace sim {
 namespace {
@@ -76,13 +75,7 @@ std::string HelpLine(int columns, const std::string& ptyPath) {
 }
 
 MinitelScreen::MinitelScreen(pc::Machine& machine, PtyServer& server, const korvan::ColourOptions& options)
-    : machine_(machine), server_(server), options_(options), repaint_(options) {
-  korvan::InitPageBuffer(&page_);
-  korvan::InitDrcsBuffer(&drcs_);
-  korvan::InitTerminal(terminal_, &page_, &drcs_);
-  terminal_.display = false;
-  for (uint8_t b : korvan::kOpeningSequence) korvan::FeedByte(terminal_, b);
-}
+    : machine_(machine), server_(server), options_(options), repaint_(options) {}
 
 MinitelScreen::~MinitelScreen() { Stop(); }
 
@@ -140,7 +133,7 @@ void MinitelScreen::Stop() {
 }
 
 void MinitelScreen::OnShown(uint8_t value) {
-  korvan::FeedByte(terminal_, value);
+  page_.Show(value, server_.minitel().ScrollMode());
   // One frame for the bytes of a pass, not one per byte.
   if (repaintEvent_ == 0)
     repaintEvent_ = machine_.clock.ScheduleAfter(0, [this] {
@@ -151,7 +144,7 @@ void MinitelScreen::OnShown(uint8_t value) {
 
 void MinitelScreen::Repaint() {
   if (!taken_) return;
-  std::string out = repaint_.Frame(terminal_, 1);
+  std::string out = repaint_.Frame(page_.terminal(), 1);
   if (rows_ > kScreenRows) {
     out += "\x1b[" + std::to_string(kScreenRows + 1) + ";1H\x1b[0;7m" + HelpLine(columns_, server_.SlavePath()) +
            "\x1b[0m\x1b[K";

@@ -1,6 +1,6 @@
 // minitel-sim --screen: the simulated Minitel's own screen and keyboard in the
 // terminal the program runs in. The page is decoded from what the Minitel
-// shows and repainted cell by cell; the terminal's keys become Minitel keys.
+// shows, in its page or scroll mode, and repainted cell by cell; the terminal's keys become Minitel keys.
 #pragma once
 
 #include <termios.h>
@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "sim/minitel_keyboard.h"
+#include "sim/shown_page.h"
 #include "videotex/page_colours.h"
 #include "videotex/page_model.h"
 #include "videotex/page_repaint.h"
@@ -57,9 +58,7 @@ class MinitelScreen {
   pc::Machine& machine_;
   PtyServer& server_;
   korvan::ColourOptions options_;
-  korvan::PageBuffer page_{};
-  korvan::DrcsStore drcs_{};
-  korvan::VideotexTerminal terminal_{};
+  ShownPage page_;
   korvan::PageRepaint repaint_;
   MinitelKeyboard keyboard_;
   bool taken_ = false;
