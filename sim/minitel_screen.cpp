@@ -6,10 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
-#include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/terminal_rescue.h"
 #include "sim/pty_server.h"
@@ -47,20 +45,6 @@ int Width(const std::string& utf8) {
 }
 
 }  // namespace
-
-korvan::ColourOptions TerminalColourOptions(bool ascii) {
-  korvan::ColourOptions options;
-  const char* noColor = std::getenv("NO_COLOR");
-  const char* term = std::getenv("TERM");
-  const char* colorTerm = std::getenv("COLORTERM");
-  if ((noColor && *noColor) || (term && std::strcmp(term, "dumb") == 0))
-    options.depth = korvan::ColourDepth::kNone;
-  else if ((colorTerm && *colorTerm) || (term && std::strstr(term, "256color")))
-    options.depth = korvan::ColourDepth::kGrey256;
-  options.utf8 = !ascii && pc::HostUsesUtf8();
-  options.statusRow = true;
-  return options;
-}
 
 std::string HelpLine(int columns, const std::string& ptyPath) {
   std::string line;

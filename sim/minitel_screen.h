@@ -28,10 +28,6 @@ class PtyServer;
 constexpr int kScreenColumns = 40;
 constexpr int kScreenRows = 25;
 
-// What the terminal shows: colours by NO_COLOR, TERM and COLORTERM, UTF-8 by
-// the locale (setlocale must have run) unless `ascii`.
-korvan::ColourOptions TerminalColourOptions(bool ascii);
-
 // The line under the page naming the keys, at most `columns` wide (UTF-8);
 // the pty's path is added where there is room.
 std::string HelpLine(int columns, const std::string& ptyPath);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -29,8 +30,8 @@ class MinitelScreenE2e : public ::testing::Test {
     dir_ = mkdtemp(pattern);
   }
   void TearDown() override { e2e::RunCommand("rm -rf " + dir_); }
-  std::string Command(const std::string& options) const {
-    return "sh -c " + e2e::Quote("LANG=C.UTF-8 LC_ALL=C.UTF-8 " + Bin("sim/minitel-sim") + " " + options + " 2>" +
+  std::string Command(const std::string& options, const std::string& environment = "") const {
+    return "sh -c " + e2e::Quote("LANG=C.UTF-8 LC_ALL=C.UTF-8 " + environment + Bin("sim/minitel-sim") + " " + options + " 2>" +
                                  dir_ + "/stderr; echo EXIT=$? >" + dir_ + "/status; stty -a | grep -q \" icanon\" && echo ECHO-ON; echo SHELL-BACK; sleep 30");
   }
   std::string dir_;
@@ -94,6 +95,33 @@ TEST_F(MinitelScreenE2e, KorvanOnItsPtyFollowsTheSamePage) {
   ASSERT_TRUE(minitel.WaitFor("Votre choix")) << minitel.Screen();
   ASSERT_TRUE(korvan.WaitFor("Votre choix")) << korvan.Screen();
   EXPECT_NE(korvan.Screen().find("1  Annuaire"), std::string::npos) << korvan.Screen();
+}
+
+// The colours chosen as korvan-vdt chooses them: the welcome page's cyan
+// banner and yellow line, as tmux keeps their attributes.
+TEST_F(MinitelScreenE2e, ColoursFollowNoColorAndGrey) {
+  struct Case {
+    const char* name;
+    const char* environment;
+    const char* options;
+    std::vector<std::string> shown;
+    std::vector<std::string> absent;
+  };
+  const Case cases[] = {
+      {"colours", "", "--screen", {"\x1b[36m", "\x1b[33m"}, {"38;5;"}},
+      {"NO_COLOR", "NO_COLOR=1 ", "--screen", {"\x1b[7m"}, {"\x1b[36m", "\x1b[33m", "38;5;"}},
+      {"grey levels on 256 colours", "", "--screen --grey", {"38;5;"}, {"\x1b[36m", "\x1b[33m"}},
+      {"a terminal without colours", "TERM=vt100 ", "--screen", {"Tapez SOMMAIRE"}, {"\x1b[36m", "38;5;"}},
+  };
+  for (const Case& c : cases) {
+    e2e::TmuxSession s(80, 26, Command(c.options, c.environment));
+    ASSERT_TRUE(s.WaitFor("Tapez SOMMAIRE")) << c.name << "\n" << s.Screen();
+    const std::string screen = s.Tmux("capture-pane -e -p -t t");
+    for (const std::string& text : c.shown) EXPECT_NE(screen.find(text), std::string::npos) << c.name << ": " << text;
+    for (const std::string& text : c.absent) EXPECT_EQ(screen.find(text), std::string::npos) << c.name << ": " << text;
+    s.SendKeys("C-c");
+    ASSERT_TRUE(s.WaitFor("SHELL-BACK")) << c.name << "\n" << s.Screen();
+  }
 }
 
 TEST_F(MinitelScreenE2e, RefusesATerminalTooSmall) {
