@@ -183,5 +183,22 @@ TEST_F(KeyRouting, ConnexionFinDialsThenKeysGoToTheService) {
   EXPECT_EQ(service.heard, "Nom\x19\x42" "e\x13\x41");
 }
 
+TEST_F(KeyRouting, KeysRightAfterFinInTheSameBurstAreTheMinitelsOwn) {
+  Press("\x13\x49");
+  ASSERT_EQ(modem.state(), Modem::State::Online);
+  service.Say(std::string(200, 'x'));  // a page still coming
+  m.RunFor(pc::kNanosPerSecond / 10);
+  socket.clear();
+  screen.clear();
+  Press("\x13\x49" "Au revoir");
+  EXPECT_EQ(modem.state(), Modem::State::Offline);
+  EXPECT_EQ(service.heard, "");
+  // The echo already on the wire, the end reported, then the local echo.
+  const size_t end = socket.find('\x13');
+  EXPECT_EQ(socket.find_first_not_of('x'), end) << socket;
+  EXPECT_EQ(socket.substr(end), "\x13\x59\x13\x53" "Au revoir");
+  EXPECT_EQ(screen, "Au revoir");
+}
+
 }  // namespace
 }  // namespace sim
