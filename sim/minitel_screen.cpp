@@ -58,6 +58,37 @@ std::string HelpLine(int columns, const std::string& ptyPath) {
   return line;
 }
 
+std::vector<std::string> TooSmallLines(int columns, int rows) {
+  const std::string text = "The terminal is " + std::to_string(columns) + "x" + std::to_string(rows) +
+                           ": the Minitel's screen needs 40x26. Make it larger, or Ctrl-C to quit.";
+  std::vector<std::string> lines;
+  if (columns <= 0) return lines;
+  const size_t width = static_cast<size_t>(columns);
+  std::string line;
+  size_t at = 0;
+  while (at < text.size() && static_cast<int>(lines.size()) < rows) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(at, end - at);
+    at = end + 1;
+    // A word wider than the terminal is cut across lines.
+    while (word.size() > width) {
+      if (!line.empty()) lines.push_back(std::move(line));
+      line.clear();
+      lines.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  if (static_cast<int>(lines.size()) > rows) lines.resize(static_cast<size_t>(rows < 0 ? 0 : rows));
+  return lines;
+}
+
 MinitelScreen::MinitelScreen(pc::Machine& machine, PtyServer& server, const korvan::ColourOptions& options)
     : machine_(machine), server_(server), options_(options), repaint_(options) {}
 
@@ -98,6 +129,7 @@ bool MinitelScreen::Start(std::string& error) {
   Write(kEnter);
   repaint_.Invalidate();
   server_.minitel().shown = [this](uint8_t value) { OnShown(value); };
+  machine_.resized = [this] { OnResized(); };
   machine_.host.Watch(STDIN_FILENO, [this] { OnReadable(); });
   Repaint();
   return true;
@@ -109,6 +141,7 @@ void MinitelScreen::Stop() {
   if (!taken_) return;
   taken_ = false;
   server_.minitel().shown = nullptr;
+  machine_.resized = nullptr;
   machine_.host.Unwatch(STDIN_FILENO);
   Write(kLeave);
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
@@ -126,8 +159,27 @@ void MinitelScreen::OnShown(uint8_t value) {
     });
 }
 
-void MinitelScreen::Repaint() {
+void MinitelScreen::OnResized() {
   if (!taken_) return;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return;
+  columns_ = size.ws_col;
+  rows_ = size.ws_row;
+  // Whatever the terminal kept of the old picture is not trusted.
+  repaint_.Invalidate();
+  if (Fits()) {
+    Repaint();
+    return;
+  }
+  std::string out = "\x1b[0m\x1b[2J";
+  int row = 1;
+  for (const std::string& line : TooSmallLines(columns_, rows_))
+    out += "\x1b[" + std::to_string(row++) + ";1H" + line;
+  Write(out);
+}
+
+void MinitelScreen::Repaint() {
+  if (!taken_ || !Fits()) return;  // the page comes back whole once it fits
   std::string out = repaint_.Frame(page_.terminal(), 1);
   if (rows_ > kScreenRows) {
     out += "\x1b[" + std::to_string(kScreenRows + 1) + ";1H\x1b[0;7m" + HelpLine(columns_, server_.SlavePath()) +

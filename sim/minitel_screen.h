@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "sim/minitel_keyboard.h"
@@ -32,6 +33,10 @@ constexpr int kScreenRows = 25;
 // the pty's path is added where there is room.
 std::string HelpLine(int columns, const std::string& ptyPath);
 
+// What a terminal too small for the page shows instead: the size it has and
+// the size needed, in lines at most `columns` wide, `rows` of them at most.
+std::vector<std::string> TooSmallLines(int columns, int rows);
+
 class MinitelScreen {
  public:
   MinitelScreen(pc::Machine& machine, PtyServer& server, const korvan::ColourOptions& options);
@@ -47,6 +52,9 @@ class MinitelScreen {
 
  private:
   void OnShown(uint8_t value);
+  // A new size: the page repainted whole, or the message while it cannot be shown.
+  void OnResized();
+  bool Fits() const { return columns_ >= kScreenColumns && rows_ >= kScreenRows; }
   void Repaint();
   void OnReadable();
   void Write(const std::string& text);

@@ -124,6 +124,48 @@ TEST_F(MinitelScreenE2e, ColoursFollowNoColorAndGrey) {
   }
 }
 
+// A terminal resized while the page is shown: smaller than the page, a
+// message in its place; large enough again, the page whole, with what came
+// meanwhile; larger, repainted at the new size.
+TEST_F(MinitelScreenE2e, ResizedTerminalRepaintsOrSaysItIsTooSmall) {
+  e2e::TmuxSession s(80, 26, Command("--screen"));
+  ASSERT_TRUE(s.WaitFor("Tapez SOMMAIRE")) << s.Screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the help line and the page done
+  const std::string welcome = s.Screen();
+
+  s.Tmux("resize-window -t t -x 30 -y 20");
+  ASSERT_TRUE(s.WaitFor("needs 40x26")) << s.Screen();
+  EXPECT_NE(s.Screen().find("30x20"), std::string::npos) << s.Screen();
+  EXPECT_EQ(s.Screen().find("Tapez"), std::string::npos) << s.Screen();
+  s.Tmux("resize-window -t t -x 80 -y 26");
+  ASSERT_TRUE(s.WaitFor("Tapez SOMMAIRE")) << s.Screen();
+  std::string back;
+  for (int i = 0; i < 40 && (back = s.Screen()) != welcome; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(back, welcome);  // exactly as before: nothing of the message left
+
+  // The menu arrives while the terminal is one column short.
+  s.Tmux("resize-window -t t -x 39 -y 26");
+  ASSERT_TRUE(s.WaitFor("39x26")) << s.Screen();
+  s.SendKeys("F6");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(s.Screen().find("Votre choix"), std::string::npos) << s.Screen();
+  // 40x25: the page without the line naming the keys.
+  s.Tmux("resize-window -t t -x 40 -y 25");
+  ASSERT_TRUE(s.WaitFor("Votre choix")) << s.Screen();
+  EXPECT_NE(s.Screen().find("1  Annuaire"), std::string::npos) << s.Screen();
+  EXPECT_EQ(s.Screen().find("40x26"), std::string::npos) << s.Screen();
+  EXPECT_EQ(s.Screen().find("F1"), std::string::npos) << s.Screen();
+  // Wider and taller: the line naming the keys comes back, longer.
+  s.Tmux("resize-window -t t -x 100 -y 30");
+  ASSERT_TRUE(s.WaitFor("F6 Sommaire")) << s.Screen();
+  EXPECT_NE(s.Screen().find("1  Annuaire"), std::string::npos) << s.Screen();
+
+  s.SendKeys("C-c");
+  ASSERT_TRUE(s.WaitFor("SHELL-BACK")) << s.Screen();
+  EXPECT_EQ(ReadFile(dir_ + "/status"), "EXIT=0\n");
+}
+
 TEST_F(MinitelScreenE2e, RefusesATerminalTooSmall) {
   e2e::TmuxSession s(39, 30, Command("--screen"));
   ASSERT_TRUE(s.WaitFor("SHELL-BACK")) << s.Screen();
