@@ -99,6 +99,7 @@ void LocalMinitel::Connect() {
   if (connected_) return;
   connected_ = true;
   Reply({vdt::kSep, vdt::kSepModem, vdt::kSep, vdt::kSepConnection});
+  if (connectionChanged) connectionChanged();
 }
 
 void LocalMinitel::Disconnect() {
@@ -108,6 +109,7 @@ void LocalMinitel::Disconnect() {
   echoSent_->Reset();
   fromService_ = SequenceSplitter();
   Reply({vdt::kSep, vdt::kSepModem, vdt::kSep, vdt::kSepConnection});
+  if (connectionChanged) connectionChanged();
 }
 
 void LocalMinitel::HearFromSocket(uint8_t value) {

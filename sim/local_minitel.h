@@ -60,6 +60,8 @@ class LocalMinitel {
   void Connect();
   void Disconnect();
   bool Connected() const { return connected_; }
+  // The connection came or went (for the connection mark of the screen).
+  std::function<void()> connectionChanged;
   // A byte of the videotex stream from the service.
   void FromService(uint8_t value);
   // Bytes the PC sends while connected go on to the service.

@@ -28,6 +28,8 @@ void OnFatalSignal(int signal) {
   raise(signal);
 }
 
+constexpr int kConnectionMarkColumn = 38;
+
 // The same line in shorter and shorter forms, the first that fits is used.
 constexpr const char* kHelpForms[] = {
     ("F1 Envoi  F2 Retour  F3 R\u00e9p\u00e9tition  F4 Guide  F5 Annulation  F6 Sommaire  "
@@ -129,6 +131,7 @@ bool MinitelScreen::Start(std::string& error) {
   Write(kEnter);
   repaint_.Invalidate();
   server_.minitel().shown = [this](uint8_t value) { OnShown(value); };
+  server_.minitel().connectionChanged = [this] { ScheduleRepaint(); };
   machine_.resized = [this] { OnResized(); };
   machine_.host.Watch(STDIN_FILENO, [this] { OnReadable(); });
   Repaint();
@@ -141,6 +144,7 @@ void MinitelScreen::Stop() {
   if (!taken_) return;
   taken_ = false;
   server_.minitel().shown = nullptr;
+  server_.minitel().connectionChanged = nullptr;
   machine_.resized = nullptr;
   machine_.host.Unwatch(STDIN_FILENO);
   Write(kLeave);
@@ -151,6 +155,10 @@ void MinitelScreen::Stop() {
 
 void MinitelScreen::OnShown(uint8_t value) {
   page_.Show(value, server_.minitel().ScrollMode());
+  ScheduleRepaint();
+}
+
+void MinitelScreen::ScheduleRepaint() {
   // One frame for the bytes of a pass, not one per byte.
   if (repaintEvent_ == 0)
     repaintEvent_ = machine_.clock.ScheduleAfter(0, [this] {
@@ -181,6 +189,10 @@ void MinitelScreen::OnResized() {
 void MinitelScreen::Repaint() {
   if (!taken_ || !Fits()) return;  // the page comes back whole once it fits
   std::string out = repaint_.Frame(page_.terminal(), 1);
+  // The Minitel's connection mark at the end of its status row, over the
+  // page's cell there: C while connected, F (fin) otherwise.
+  out += std::string("\x1b[1;") + std::to_string(kConnectionMarkColumn + 1) + "H\x1b[0;7m" +
+         (server_.minitel().Connected() ? "C" : "F") + "\x1b[0m";
   if (rows_ > kScreenRows) {
     out += "\x1b[" + std::to_string(kScreenRows + 1) + ";1H\x1b[0;7m" + HelpLine(columns_, server_.SlavePath()) +
            "\x1b[0m\x1b[K";

@@ -52,6 +52,7 @@ class MinitelScreen {
 
  private:
   void OnShown(uint8_t value);
+  void ScheduleRepaint();
   // A new size: the page repainted whole, or the message while it cannot be shown.
   void OnResized();
   bool Fits() const { return columns_ >= kScreenColumns && rows_ >= kScreenRows; }

@@ -58,13 +58,33 @@ TEST_F(MinitelScreenE2e, DialsThenSommaireAndASearch) {
   EXPECT_EQ(s.Screen().find("DUPONT Marie"), std::string::npos) << s.Screen();
 }
 
+// The connection mark at the end of the status row (the 39th cell of the
+// first line): C connected, F (fin) not.
+bool MarkIs(const e2e::TmuxSession& s, char mark) {
+  for (int i = 0; i < 200; ++i) {
+    const std::string screen = s.Screen();
+    int cell = 0;
+    for (size_t at = 0; at < screen.size() && screen[at] != '\n'; ++at) {
+      if ((static_cast<unsigned char>(screen[at]) & 0xC0) == 0x80) continue;
+      if (cell++ == 38 && screen[at] == mark) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 TEST_F(MinitelScreenE2e, StartOfflineWaitsForConnexionFin) {
   e2e::TmuxSession s(40, 26, Command("--screen --start-offline"));
   ASSERT_TRUE(s.WaitFor("Cnx")) << s.Screen();
+  EXPECT_TRUE(MarkIs(s, 'F')) << s.Screen();
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   EXPECT_EQ(s.Screen().find("monstration"), std::string::npos) << s.Screen();
   s.SendKeys("F9");
   ASSERT_TRUE(s.WaitFor("Service de d\u00e9monstration")) << s.Screen();
+  EXPECT_TRUE(MarkIs(s, 'C')) << s.Screen();
+  s.SendKeys("F9");  // hung up: the page stays, the mark goes back
+  EXPECT_TRUE(MarkIs(s, 'F')) << s.Screen();
+  EXPECT_NE(s.Screen().find("Service de d\u00e9monstration"), std::string::npos) << s.Screen();
   s.SendKeys("C-c");
   ASSERT_TRUE(s.WaitFor("SHELL-BACK")) << s.Screen();
 }

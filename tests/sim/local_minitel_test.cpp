@@ -21,10 +21,17 @@ void Hear(LocalMinitel& m, const std::string& bytes) {
 
 TEST(LocalMinitel, ConnectionIsReportedAsSep59ThenSep53) {
   LocalMinitel m(MinitelModel::Minitel1B, 1200);
+  int changes = 0;
+  m.connectionChanged = [&] { ++changes; };
   EXPECT_EQ(m.TerminalStatus(), 0x40);
   m.Connect();
   EXPECT_EQ(Drain(m), "\x13\x59\x13\x53");
   EXPECT_EQ(m.TerminalStatus(), 0x4A);
+  m.Connect();  // already connected: nothing new
+  EXPECT_EQ(changes, 1);
+  m.Disconnect();
+  EXPECT_EQ(Drain(m), "\x13\x59\x13\x53");
+  EXPECT_EQ(changes, 2);
 }
 
 TEST(LocalMinitel, AnswersRequestsAndNeverForwardsThem) {
