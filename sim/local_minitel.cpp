@@ -75,9 +75,11 @@ pc::LineFormat LocalMinitel::SocketFormat() const {
 }
 
 uint8_t LocalMinitel::TakeSocketByte() {
-  std::deque<uint8_t>& q = replies_.empty() ? echo_ : replies_;
+  const bool reply = !replies_.empty() && (echo_.empty() || echoSent_->Between());
+  std::deque<uint8_t>& q = reply ? replies_ : echo_;
   const uint8_t v = q.front();
   q.pop_front();
+  if (!reply) echoSent_->Passed(v);
   return v;
 }
 
@@ -97,14 +99,17 @@ void LocalMinitel::Connect() {
   if (connected_) return;
   connected_ = true;
   Reply({vdt::kSep, vdt::kSepModem, vdt::kSep, vdt::kSepConnection});
+  if (connectionChanged) connectionChanged();
 }
 
 void LocalMinitel::Disconnect() {
   if (!connected_) return;
   connected_ = false;
   echo_.clear();
+  echoSent_->Reset();
   fromService_ = SequenceSplitter();
   Reply({vdt::kSep, vdt::kSepModem, vdt::kSep, vdt::kSepConnection});
+  if (connectionChanged) connectionChanged();
 }
 
 void LocalMinitel::HearFromSocket(uint8_t value) {

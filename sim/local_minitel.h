@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 
 #include "platform/serial_line.h"
+#include "sim/sequence_boundary.h"
 #include "videotex/videotex_codes.h"
 
 namespace sim {
@@ -49,7 +51,8 @@ class LocalMinitel {
   // A byte the socket heard cleanly at its own speed and framing.
   void HearFromSocket(uint8_t value);
   bool HasSocketOutput() const { return !replies_.empty() || !echo_.empty(); }
-  // The Minitel's own answers go out before the echo of the service.
+  // The Minitel's own answers go out before the echo of the service, though
+  // never inside one of its sequences: the PC would take them as part of it.
   uint8_t TakeSocketByte();
 
   // --- the line to the service ---
@@ -57,6 +60,8 @@ class LocalMinitel {
   void Connect();
   void Disconnect();
   bool Connected() const { return connected_; }
+  // The connection came or went (for the connection mark of the screen).
+  std::function<void()> connectionChanged;
   // A byte of the videotex stream from the service.
   void FromService(uint8_t value);
   // Bytes the PC sends while connected go on to the service.
@@ -96,6 +101,7 @@ class LocalMinitel {
   bool scrollMode_ = false;
   std::deque<uint8_t> replies_;
   std::deque<uint8_t> echo_;
+  std::unique_ptr<SequenceBoundary> echoSent_ = std::make_unique<SequenceBoundary>();
 
   // PC -> Minitel: protocol sequences are answered, never forwarded.
   SequenceSplitter fromSocket_;

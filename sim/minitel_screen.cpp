@@ -6,14 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
-#include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/terminal_rescue.h"
 #include "sim/pty_server.h"
-#include "videotex/decoder.h"
 
 namespace sim {
 namespace {
@@ -30,6 +27,8 @@ void OnFatalSignal(int signal) {
   ::signal(signal, SIG_DFL);
   raise(signal);
 }
+
+constexpr int kConnectionMarkColumn = 38;
 
 // The same line in shorter and shorter forms, the first that fits is used.
 constexpr const char* kHelpForms[] = {
@@ -49,20 +48,6 @@ int Width(const std::string& utf8) {
 
 }  // namespace
 
-korvan::ColourOptions TerminalColourOptions(bool ascii) {
-  korvan::ColourOptions options;
-  const char* noColor = std::getenv("NO_COLOR");
-  const char* term = std::getenv("TERM");
-  const char* colorTerm = std::getenv("COLORTERM");
-  if ((noColor && *noColor) || (term && std::strcmp(term, "dumb") == 0))
-    options.depth = korvan::ColourDepth::kNone;
-  else if ((colorTerm && *colorTerm) || (term && std::strstr(term, "256color")))
-    options.depth = korvan::ColourDepth::kGrey256;
-  options.utf8 = !ascii && pc::HostUsesUtf8();
-  options.statusRow = true;
-  return options;
-}
-
 std::string HelpLine(int columns, const std::string& ptyPath) {
   std::string line;
   for (const char* form : kHelpForms) {
@@ -75,14 +60,39 @@ std::string HelpLine(int columns, const std::string& ptyPath) {
   return line;
 }
 
-MinitelScreen::MinitelScreen(pc::Machine& machine, PtyServer& server, const korvan::ColourOptions& options)
-    : machine_(machine), server_(server), options_(options), repaint_(options) {
-  korvan::InitPageBuffer(&page_);
-  korvan::InitDrcsBuffer(&drcs_);
-  korvan::InitTerminal(terminal_, &page_, &drcs_);
-  terminal_.display = false;
-  for (uint8_t b : korvan::kOpeningSequence) korvan::FeedByte(terminal_, b);
+std::vector<std::string> TooSmallLines(int columns, int rows) {
+  const std::string text = "The terminal is " + std::to_string(columns) + "x" + std::to_string(rows) +
+                           ": the Minitel's screen needs 40x26. Make it larger, or Ctrl-C to quit.";
+  std::vector<std::string> lines;
+  if (columns <= 0) return lines;
+  const size_t width = static_cast<size_t>(columns);
+  std::string line;
+  size_t at = 0;
+  while (at < text.size() && static_cast<int>(lines.size()) < rows) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(at, end - at);
+    at = end + 1;
+    // A word wider than the terminal is cut across lines.
+    while (word.size() > width) {
+      if (!line.empty()) lines.push_back(std::move(line));
+      line.clear();
+      lines.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  if (static_cast<int>(lines.size()) > rows) lines.resize(static_cast<size_t>(rows < 0 ? 0 : rows));
+  return lines;
 }
+
+MinitelScreen::MinitelScreen(pc::Machine& machine, PtyServer& server, const korvan::ColourOptions& options)
+    : machine_(machine), server_(server), options_(options), repaint_(options) {}
 
 MinitelScreen::~MinitelScreen() { Stop(); }
 
@@ -121,6 +131,8 @@ bool MinitelScreen::Start(std::string& error) {
   Write(kEnter);
   repaint_.Invalidate();
   server_.minitel().shown = [this](uint8_t value) { OnShown(value); };
+  server_.minitel().connectionChanged = [this] { ScheduleRepaint(); };
+  machine_.resized = [this] { OnResized(); };
   machine_.host.Watch(STDIN_FILENO, [this] { OnReadable(); });
   Repaint();
   return true;
@@ -132,6 +144,8 @@ void MinitelScreen::Stop() {
   if (!taken_) return;
   taken_ = false;
   server_.minitel().shown = nullptr;
+  server_.minitel().connectionChanged = nullptr;
+  machine_.resized = nullptr;
   machine_.host.Unwatch(STDIN_FILENO);
   Write(kLeave);
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
@@ -140,7 +154,11 @@ void MinitelScreen::Stop() {
 }
 
 void MinitelScreen::OnShown(uint8_t value) {
-  korvan::FeedByte(terminal_, value);
+  page_.Show(value, server_.minitel().ScrollMode());
+  ScheduleRepaint();
+}
+
+void MinitelScreen::ScheduleRepaint() {
   // One frame for the bytes of a pass, not one per byte.
   if (repaintEvent_ == 0)
     repaintEvent_ = machine_.clock.ScheduleAfter(0, [this] {
@@ -149,9 +167,32 @@ void MinitelScreen::OnShown(uint8_t value) {
     });
 }
 
-void MinitelScreen::Repaint() {
+void MinitelScreen::OnResized() {
   if (!taken_) return;
-  std::string out = repaint_.Frame(terminal_, 1);
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return;
+  columns_ = size.ws_col;
+  rows_ = size.ws_row;
+  // Whatever the terminal kept of the old picture is not trusted.
+  repaint_.Invalidate();
+  if (Fits()) {
+    Repaint();
+    return;
+  }
+  std::string out = "\x1b[0m\x1b[2J";
+  int row = 1;
+  for (const std::string& line : TooSmallLines(columns_, rows_))
+    out += "\x1b[" + std::to_string(row++) + ";1H" + line;
+  Write(out);
+}
+
+void MinitelScreen::Repaint() {
+  if (!taken_ || !Fits()) return;  // the page comes back whole once it fits
+  std::string out = repaint_.Frame(page_.terminal(), 1);
+  // The Minitel's connection mark at the end of its status row, over the
+  // page's cell there: C while connected, F (fin) otherwise.
+  out += std::string("\x1b[1;") + std::to_string(kConnectionMarkColumn + 1) + "H\x1b[0;7m" +
+         (server_.minitel().Connected() ? "C" : "F") + "\x1b[0m";
   if (rows_ > kScreenRows) {
     out += "\x1b[" + std::to_string(kScreenRows + 1) + ";1H\x1b[0;7m" + HelpLine(columns_, server_.SlavePath()) +
            "\x1b[0m\x1b[K";

@@ -1,15 +1,17 @@
 // minitel-sim --screen: the simulated Minitel's own screen and keyboard in the
 // terminal the program runs in. The page is decoded from what the Minitel
-// shows and repainted cell by cell; the terminal's keys become Minitel keys.
+// shows, in its page or scroll mode, and repainted cell by cell; the terminal's keys become Minitel keys.
 #pragma once
 
 #include <termios.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "sim/minitel_keyboard.h"
+#include "sim/shown_page.h"
 #include "videotex/page_colours.h"
 #include "videotex/page_model.h"
 #include "videotex/page_repaint.h"
@@ -27,13 +29,13 @@ class PtyServer;
 constexpr int kScreenColumns = 40;
 constexpr int kScreenRows = 25;
 
-// What the terminal shows: colours by NO_COLOR, TERM and COLORTERM, UTF-8 by
-// the locale (setlocale must have run) unless `ascii`.
-korvan::ColourOptions TerminalColourOptions(bool ascii);
-
 // The line under the page naming the keys, at most `columns` wide (UTF-8);
 // the pty's path is added where there is room.
 std::string HelpLine(int columns, const std::string& ptyPath);
+
+// What a terminal too small for the page shows instead: the size it has and
+// the size needed, in lines at most `columns` wide, `rows` of them at most.
+std::vector<std::string> TooSmallLines(int columns, int rows);
 
 class MinitelScreen {
  public:
@@ -50,6 +52,10 @@ class MinitelScreen {
 
  private:
   void OnShown(uint8_t value);
+  void ScheduleRepaint();
+  // A new size: the page repainted whole, or the message while it cannot be shown.
+  void OnResized();
+  bool Fits() const { return columns_ >= kScreenColumns && rows_ >= kScreenRows; }
   void Repaint();
   void OnReadable();
   void Write(const std::string& text);
@@ -57,9 +63,7 @@ class MinitelScreen {
   pc::Machine& machine_;
   PtyServer& server_;
   korvan::ColourOptions options_;
-  korvan::PageBuffer page_{};
-  korvan::DrcsStore drcs_{};
-  korvan::VideotexTerminal terminal_{};
+  ShownPage page_;
   korvan::PageRepaint repaint_;
   MinitelKeyboard keyboard_;
   bool taken_ = false;

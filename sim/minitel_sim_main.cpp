@@ -12,6 +12,7 @@
 #include "sim/minitel_screen.h"
 #include "sim/pty_server.h"
 #include "sim/service_factory.h"
+#include "videotex/terminal_colours.h"
 
 namespace {
 int Usage(FILE* out) {
@@ -38,6 +39,8 @@ int Usage(FILE* out) {
       "                                  after two quiet seconds on the pty.\n"
       "  -o, --start-offline             the Minitel waits for Connexion/Fin (F9 with\n"
       "                                  --screen, or SEP 0x49 from the pty) to dial\n"
+      "  -g, --grey                      with --screen: the grey levels of a\n"
+      "                                  monochrome Minitel\n"
       "  -a, --ascii                     with --screen: ASCII only (also under a\n"
       "                                  non-UTF-8 locale)\n"
       "  -h, --help                      this help\n",
@@ -55,15 +58,16 @@ int main(int argc, char** argv) {
   bool screen = false;
   bool startOffline = false;
   bool ascii = false;
+  bool grey = false;
   static const option kOptions[] = {
       {"speed", required_argument, nullptr, 's'},   {"model", required_argument, nullptr, 'm'},
       {"service", required_argument, nullptr, 'S'}, {"capture", required_argument, nullptr, 'c'},
       {"verbose", no_argument, nullptr, 'v'},       {"help", no_argument, nullptr, 'h'},
       {"screen", no_argument, nullptr, 'd'},        {"start-offline", no_argument, nullptr, 'o'},
-      {"ascii", no_argument, nullptr, 'a'},
+      {"ascii", no_argument, nullptr, 'a'},         {"grey", no_argument, nullptr, 'g'},
       {nullptr, 0, nullptr, 0}};
   for (;;) {
-    const int o = getopt_long(argc, argv, "s:m:S:c:vhdoa", kOptions, nullptr);
+    const int o = getopt_long(argc, argv, "s:m:S:c:vhdoag", kOptions, nullptr);
     if (o == -1) break;
     const std::string v = optarg ? optarg : "";
     switch (o) {
@@ -85,6 +89,7 @@ int main(int argc, char** argv) {
       case 'd': screen = true; break;
       case 'o': startOffline = true; break;
       case 'a': ascii = true; break;
+      case 'g': grey = true; break;
       case 'h': return Usage(stdout);
       default: return Usage(stderr);
     }
@@ -132,7 +137,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "minitel-sim: %s\n", error.c_str());
     return 1;
   }
-  sim::MinitelScreen minitelScreen(machine, server, sim::TerminalColourOptions(ascii));
+  const korvan::ColourOptions colours =
+      screen ? korvan::ChooseColours(korvan::ReadTerminalTraits(), grey, ascii) : korvan::ColourOptions{};
+  sim::MinitelScreen minitelScreen(machine, server, colours);
   machine.AddShutdownAction([&server, &minitelScreen, capture] {
     minitelScreen.Stop();
     server.Stop();

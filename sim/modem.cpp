@@ -69,10 +69,14 @@ void Modem::Dial() {
 }
 
 void Modem::HangUp() {
-  if (state_ == State::HangingUp) return;
-  state_ = State::HangingUp;
+  // The carrier drops with the key: what is typed next is the Minitel's own,
+  // even in the same burst of keys, and what the service had not sent is lost.
+  clock_.Cancel(pullEvent_);
+  pullEvent_ = 0;
   service_.Disconnect();
-  SchedulePull(0);
+  state_ = State::Offline;
+  minitel_.Disconnect();
+  socketOutput_();
 }
 
 void Modem::OnServiceReady() {

@@ -20,7 +20,7 @@ constexpr pc::Nanos kPreparationQuietNs = 2 * pc::kNanosPerSecond;
 
 class Modem {
  public:
-  enum class State : uint8_t { Offline, Dialing, Online, HangingUp };
+  enum class State : uint8_t { Offline, Dialing, Online };
   // When the user presses Connexion/Fin the first time: counted from the
   // moment the PC opens the line (DTR raised: a COM port of the virtual PC,
   // where the program may show its banner for as long as the user reads it),

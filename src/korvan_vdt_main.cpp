@@ -6,7 +6,6 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -18,6 +17,7 @@
 #include "videotex/page_colours.h"
 #include "videotex/page_model.h"
 #include "videotex/page_text.h"
+#include "videotex/terminal_colours.h"
 
 namespace {
 
@@ -32,17 +32,6 @@ struct Options {
   ColourOptions colours;
 };
 
-// What the terminal can show: nothing under NO_COLOR or a dumb terminal, the
-// grey ramp where 256 colours are announced, else the 8 ANSI colours.
-ColourDepth TerminalDepth() {
-  const char* noColor = std::getenv("NO_COLOR");
-  const char* term = std::getenv("TERM");
-  const char* colorTerm = std::getenv("COLORTERM");
-  if ((noColor && *noColor) || (term && std::strcmp(term, "dumb") == 0)) return ColourDepth::kNone;
-  if ((colorTerm && *colorTerm) || (term && std::strstr(term, "256color"))) return ColourDepth::kGrey256;
-  return ColourDepth::kEight;
-}
-
 void Usage(FILE* out) {
   std::fputs(
       "usage: korvan-vdt [options] FILE...\n"
@@ -53,7 +42,8 @@ void Usage(FILE* out) {
       "  -m, --mode        print the final page mode (page or scroll) after the page\n"
       "  -r, --raw         write code page 437 bytes with CR LF line ends, as saved pages\n"
       "  -c, --colour      show the page in the Minitel's colours, mosaics as sextants\n"
-      "                    (ANSI sequences, none under NO_COLOR or TERM=dumb; --raw unused)\n"
+      "                    (ANSI sequences; none under NO_COLOR or on a terminal\n"
+      "                    without colours by its terminfo entry; --raw unused)\n"
       "  -g, --grey        with --colour: the grey levels of a monochrome Minitel\n"
       "  -a, --ascii       with --colour: ASCII only (also under a non-UTF-8 locale);\n"
       "                    mosaics as ' ', '.', ':' or '#' by how much of them is lit\n"
@@ -133,13 +123,14 @@ int main(int argc, char** argv) {
       {"no-drcs", no_argument, nullptr, 'n'},    {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0}};
   bool ascii = false;
+  bool grey = false;
   for (int opt; (opt = getopt_long(argc, argv, "smrcganh", kLongOptions, nullptr)) != -1;) {
     switch (opt) {
       case 's': options.statusRow = true; break;
       case 'm': options.showMode = true; break;
       case 'r': options.rawCp437 = true; break;
       case 'c': options.colour = true; break;
-      case 'g': options.colours.greyLevels = true; break;
+      case 'g': grey = true; break;
       case 'a': ascii = true; break;
       case 'n': options.noDrcs = true; break;
       case 'h': Usage(stdout); return 0;
@@ -148,8 +139,7 @@ int main(int argc, char** argv) {
   }
   for (int i = optind; i < argc; ++i) files.push_back(argv[i]);
   std::setlocale(LC_CTYPE, "");
-  options.colours.utf8 = !ascii && pc::HostUsesUtf8();
-  options.colours.depth = TerminalDepth();
+  if (options.colour) options.colours = ChooseColours(ReadTerminalTraits(), grey, ascii);
   if (files.empty()) {
     Usage(stderr);
     return 2;

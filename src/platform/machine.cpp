@@ -289,6 +289,7 @@ void Machine::OnHostSignal(int signal) {
   if (signal == SIGWINCH) {
     if (terminal_) terminal_->Resized();
     PresentScreen(true);
+    if (resized) resized();
     return;
   }
   Terminate(128 + signal);

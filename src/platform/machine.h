@@ -104,6 +104,9 @@ class Machine {
   bool HasReportsAtExit() const { return !exitMessages_.empty(); }
   // Host resources a back-end must release at the end (serial devices, ...).
   void AddShutdownAction(std::function<void()> action) { shutdownActions_.push_back(std::move(action)); }
+  // Called on SIGWINCH after the terminal back-end's own redraw, for a
+  // program that draws on the terminal itself.
+  std::function<void()> resized;
 
   // Hands the terminal to a child program and takes it back afterwards.
   void SuspendTerminal();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -29,8 +30,8 @@ class MinitelScreenE2e : public ::testing::Test {
     dir_ = mkdtemp(pattern);
   }
   void TearDown() override { e2e::RunCommand("rm -rf " + dir_); }
-  std::string Command(const std::string& options) const {
-    return "sh -c " + e2e::Quote("LANG=C.UTF-8 LC_ALL=C.UTF-8 " + Bin("sim/minitel-sim") + " " + options + " 2>" +
+  std::string Command(const std::string& options, const std::string& environment = "") const {
+    return "sh -c " + e2e::Quote("LANG=C.UTF-8 LC_ALL=C.UTF-8 " + environment + Bin("sim/minitel-sim") + " " + options + " 2>" +
                                  dir_ + "/stderr; echo EXIT=$? >" + dir_ + "/status; stty -a | grep -q \" icanon\" && echo ECHO-ON; echo SHELL-BACK; sleep 30");
   }
   std::string dir_;
@@ -57,13 +58,33 @@ TEST_F(MinitelScreenE2e, DialsThenSommaireAndASearch) {
   EXPECT_EQ(s.Screen().find("DUPONT Marie"), std::string::npos) << s.Screen();
 }
 
+// The connection mark at the end of the status row (the 39th cell of the
+// first line): C connected, F (fin) not.
+bool MarkIs(const e2e::TmuxSession& s, char mark) {
+  for (int i = 0; i < 200; ++i) {
+    const std::string screen = s.Screen();
+    int cell = 0;
+    for (size_t at = 0; at < screen.size() && screen[at] != '\n'; ++at) {
+      if ((static_cast<unsigned char>(screen[at]) & 0xC0) == 0x80) continue;
+      if (cell++ == 38 && screen[at] == mark) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 TEST_F(MinitelScreenE2e, StartOfflineWaitsForConnexionFin) {
   e2e::TmuxSession s(40, 26, Command("--screen --start-offline"));
   ASSERT_TRUE(s.WaitFor("Cnx")) << s.Screen();
+  EXPECT_TRUE(MarkIs(s, 'F')) << s.Screen();
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   EXPECT_EQ(s.Screen().find("monstration"), std::string::npos) << s.Screen();
   s.SendKeys("F9");
   ASSERT_TRUE(s.WaitFor("Service de d\u00e9monstration")) << s.Screen();
+  EXPECT_TRUE(MarkIs(s, 'C')) << s.Screen();
+  s.SendKeys("F9");  // hung up: the page stays, the mark goes back
+  EXPECT_TRUE(MarkIs(s, 'F')) << s.Screen();
+  EXPECT_NE(s.Screen().find("Service de d\u00e9monstration"), std::string::npos) << s.Screen();
   s.SendKeys("C-c");
   ASSERT_TRUE(s.WaitFor("SHELL-BACK")) << s.Screen();
 }
@@ -94,6 +115,75 @@ TEST_F(MinitelScreenE2e, KorvanOnItsPtyFollowsTheSamePage) {
   ASSERT_TRUE(minitel.WaitFor("Votre choix")) << minitel.Screen();
   ASSERT_TRUE(korvan.WaitFor("Votre choix")) << korvan.Screen();
   EXPECT_NE(korvan.Screen().find("1  Annuaire"), std::string::npos) << korvan.Screen();
+}
+
+// The colours chosen as korvan-vdt chooses them: the welcome page's cyan
+// banner and yellow line, as tmux keeps their attributes.
+TEST_F(MinitelScreenE2e, ColoursFollowNoColorAndGrey) {
+  struct Case {
+    const char* name;
+    const char* environment;
+    const char* options;
+    std::vector<std::string> shown;
+    std::vector<std::string> absent;
+  };
+  const Case cases[] = {
+      {"colours", "", "--screen", {"\x1b[36m", "\x1b[33m"}, {"38;5;"}},
+      {"NO_COLOR", "NO_COLOR=1 ", "--screen", {"\x1b[7m"}, {"\x1b[36m", "\x1b[33m", "38;5;"}},
+      {"grey levels on 256 colours", "", "--screen --grey", {"38;5;"}, {"\x1b[36m", "\x1b[33m"}},
+      {"a terminal without colours", "TERM=vt100 ", "--screen", {"Tapez SOMMAIRE"}, {"\x1b[36m", "38;5;"}},
+  };
+  for (const Case& c : cases) {
+    e2e::TmuxSession s(80, 26, Command(c.options, c.environment));
+    ASSERT_TRUE(s.WaitFor("Tapez SOMMAIRE")) << c.name << "\n" << s.Screen();
+    const std::string screen = s.Tmux("capture-pane -e -p -t t");
+    for (const std::string& text : c.shown) EXPECT_NE(screen.find(text), std::string::npos) << c.name << ": " << text;
+    for (const std::string& text : c.absent) EXPECT_EQ(screen.find(text), std::string::npos) << c.name << ": " << text;
+    s.SendKeys("C-c");
+    ASSERT_TRUE(s.WaitFor("SHELL-BACK")) << c.name << "\n" << s.Screen();
+  }
+}
+
+// A terminal resized while the page is shown: smaller than the page, a
+// message in its place; large enough again, the page whole, with what came
+// meanwhile; larger, repainted at the new size.
+TEST_F(MinitelScreenE2e, ResizedTerminalRepaintsOrSaysItIsTooSmall) {
+  e2e::TmuxSession s(80, 26, Command("--screen"));
+  ASSERT_TRUE(s.WaitFor("Tapez SOMMAIRE")) << s.Screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the help line and the page done
+  const std::string welcome = s.Screen();
+
+  s.Tmux("resize-window -t t -x 30 -y 20");
+  ASSERT_TRUE(s.WaitFor("needs 40x26")) << s.Screen();
+  EXPECT_NE(s.Screen().find("30x20"), std::string::npos) << s.Screen();
+  EXPECT_EQ(s.Screen().find("Tapez"), std::string::npos) << s.Screen();
+  s.Tmux("resize-window -t t -x 80 -y 26");
+  ASSERT_TRUE(s.WaitFor("Tapez SOMMAIRE")) << s.Screen();
+  std::string back;
+  for (int i = 0; i < 40 && (back = s.Screen()) != welcome; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(back, welcome);  // exactly as before: nothing of the message left
+
+  // The menu arrives while the terminal is one column short.
+  s.Tmux("resize-window -t t -x 39 -y 26");
+  ASSERT_TRUE(s.WaitFor("39x26")) << s.Screen();
+  s.SendKeys("F6");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(s.Screen().find("Votre choix"), std::string::npos) << s.Screen();
+  // 40x25: the page without the line naming the keys.
+  s.Tmux("resize-window -t t -x 40 -y 25");
+  ASSERT_TRUE(s.WaitFor("Votre choix")) << s.Screen();
+  EXPECT_NE(s.Screen().find("1  Annuaire"), std::string::npos) << s.Screen();
+  EXPECT_EQ(s.Screen().find("40x26"), std::string::npos) << s.Screen();
+  EXPECT_EQ(s.Screen().find("F1"), std::string::npos) << s.Screen();
+  // Wider and taller: the line naming the keys comes back, longer.
+  s.Tmux("resize-window -t t -x 100 -y 30");
+  ASSERT_TRUE(s.WaitFor("F6 Sommaire")) << s.Screen();
+  EXPECT_NE(s.Screen().find("1  Annuaire"), std::string::npos) << s.Screen();
+
+  s.SendKeys("C-c");
+  ASSERT_TRUE(s.WaitFor("SHELL-BACK")) << s.Screen();
+  EXPECT_EQ(ReadFile(dir_ + "/status"), "EXIT=0\n");
 }
 
 TEST_F(MinitelScreenE2e, RefusesATerminalTooSmall) {

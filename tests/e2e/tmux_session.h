@@ -49,6 +49,16 @@ class TmuxSession {
     return pid;
   }
 
+  // A second window of the session, running `command`; the first stays the
+  // one SendKeys and Screen talk to, this one is reached by its name.
+  void OpenWindow(const std::string& name, const std::string& command) const {
+    Tmux("new-window -d -t t: -n " + name + " -e LANG=C.UTF-8 -e TERM=tmux-256color " + Quote(command));
+  }
+  void SendKeysTo(const std::string& window, const std::string& keys) const {
+    Tmux("send-keys -t t:" + window + " " + keys);
+  }
+  std::string ScreenOf(const std::string& window) const { return Tmux("capture-pane -p -t t:" + window); }
+
   // Waits (up to about ten seconds) until the screen shows the text.
   bool WaitFor(const std::string& text) const {
     for (int i = 0; i < 200; ++i) {

@@ -21,10 +21,17 @@ void Hear(LocalMinitel& m, const std::string& bytes) {
 
 TEST(LocalMinitel, ConnectionIsReportedAsSep59ThenSep53) {
   LocalMinitel m(MinitelModel::Minitel1B, 1200);
+  int changes = 0;
+  m.connectionChanged = [&] { ++changes; };
   EXPECT_EQ(m.TerminalStatus(), 0x40);
   m.Connect();
   EXPECT_EQ(Drain(m), "\x13\x59\x13\x53");
   EXPECT_EQ(m.TerminalStatus(), 0x4A);
+  m.Connect();  // already connected: nothing new
+  EXPECT_EQ(changes, 1);
+  m.Disconnect();
+  EXPECT_EQ(Drain(m), "\x13\x59\x13\x53");
+  EXPECT_EQ(changes, 2);
 }
 
 TEST(LocalMinitel, AnswersRequestsAndNeverForwardsThem) {
@@ -95,6 +102,37 @@ TEST(LocalMinitel, RepliesGoOutBeforeTheEchoStillQueued) {
   for (char c : std::string("page")) m.FromService(static_cast<uint8_t>(c));
   Hear(m, "\x1b\x39\x70");
   EXPECT_EQ(Drain(m), "\x1b\x3a\x71\x4apage");
+}
+
+// An answer asked for while the echo is inside a sequence waits for its end:
+// put between its bytes, it would break the sequence on the PC's page.
+TEST(LocalMinitel, RepliesWaitForTheEchoedSequenceToEnd) {
+  struct Case {
+    const char* name;
+    std::string echo;
+    size_t sentBefore;  // echo bytes already on the line when the request comes
+    std::string heard;
+  };
+  const std::string reply = "\x1b\x3a\x71\x4a";
+  const Case cases[] = {
+      {"positioning, after US", "\x1f\x41\x41x", 1, "\x1f" "\x41\x41" + reply + "x"},
+      {"positioning, after its row", "\x1f\x41\x41x", 2, "\x1f\x41" "\x41" + reply + "x"},
+      {"accented letter", "\x19\x42" "ex", 1, "\x19" "\x42" "e" + reply + "x"},
+      {"repetition", "a\x12\x45x", 2, "a\x12" "\x45" + reply + "x"},
+      {"escape and attribute", "\x1b\x4dx", 1, "\x1b" "\x4d" + reply + "x"},
+      {"control sequence", "\x1b\x5b\x32\x4ax", 2, "\x1b\x5b" "\x32\x4a" + reply + "x"},
+      {"between two characters", "abc", 1, "a" + reply + "bc"},
+  };
+  for (const Case& c : cases) {
+    LocalMinitel m(MinitelModel::Minitel1B, 1200);
+    m.Connect();
+    Drain(m);
+    for (char b : c.echo) m.FromService(static_cast<uint8_t>(b));
+    std::string heard;
+    for (size_t i = 0; i < c.sentBefore; ++i) heard += static_cast<char>(m.TakeSocketByte());
+    Hear(m, "\x1b\x39\x70");
+    EXPECT_EQ(heard + Drain(m), c.heard) << c.name;
+  }
 }
 
 }  // namespace

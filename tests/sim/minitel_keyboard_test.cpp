@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 #include "sim/local_minitel.h"
@@ -91,6 +92,33 @@ TEST(MinitelKeyboard, HelpLineFitsTheTerminal) {
     EXPECT_NE(line.find("Som"), std::string::npos) << columns;
   }
   EXPECT_NE(HelpLine(80, "/dev/pts/7").find("/dev/pts/7"), std::string::npos);
+}
+
+TEST(MinitelScreen, TooSmallMessageFitsTheTerminal) {
+  struct Case {
+    int columns, rows;
+    bool whole;  // the message fits in full
+  };
+  const Case cases[] = {{39, 30, true}, {30, 20, true}, {79, 24, true}, {12, 12, true},
+                        {10, 3, false}, {5, 40, true}, {1, 1, false}, {0, 0, false}};
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = TooSmallLines(c.columns, c.rows);
+    const std::string size = std::to_string(c.columns) + "x" + std::to_string(c.rows);
+    EXPECT_LE(static_cast<int>(lines.size()), c.rows) << size;
+    std::string joined;
+    for (const std::string& line : lines) {
+      EXPECT_LE(static_cast<int>(line.size()), c.columns) << size << ": " << line;
+      EXPECT_FALSE(line.empty()) << size;
+      joined += line + " ";
+    }
+    if (!c.whole) continue;
+    // Words are kept whole where they fit on a line.
+    if (c.columns >= 12) {
+      EXPECT_NE(joined.find("terminal is " + size + ":"), std::string::npos) << size << ": " << joined;
+      EXPECT_NE(joined.find("needs 40x26."), std::string::npos) << size << ": " << joined;
+    }
+    EXPECT_NE(joined.find("quit."), std::string::npos) << size << ": " << joined;
+  }
 }
 
 // A service that records what it hears and says what the test gives it.
@@ -181,6 +209,23 @@ TEST_F(KeyRouting, ConnexionFinDialsThenKeysGoToTheService) {
   Press("\x13\x49");  // Connexion/Fin again: the session ends
   EXPECT_EQ(modem.state(), Modem::State::Offline);
   EXPECT_EQ(service.heard, "Nom\x19\x42" "e\x13\x41");
+}
+
+TEST_F(KeyRouting, KeysRightAfterFinInTheSameBurstAreTheMinitelsOwn) {
+  Press("\x13\x49");
+  ASSERT_EQ(modem.state(), Modem::State::Online);
+  service.Say(std::string(200, 'x'));  // a page still coming
+  m.RunFor(pc::kNanosPerSecond / 10);
+  socket.clear();
+  screen.clear();
+  Press("\x13\x49" "Au revoir");
+  EXPECT_EQ(modem.state(), Modem::State::Offline);
+  EXPECT_EQ(service.heard, "");
+  // The echo already on the wire, the end reported, then the local echo.
+  const size_t end = socket.find('\x13');
+  EXPECT_EQ(socket.find_first_not_of('x'), end) << socket;
+  EXPECT_EQ(socket.substr(end), "\x13\x59\x13\x53" "Au revoir");
+  EXPECT_EQ(screen, "Au revoir");
 }
 
 }  // namespace
