@@ -55,6 +55,7 @@ ScriptLabel* FindLabel(ScriptEngine& engine, const ShortString& name) {
   const ScriptContext saved = engine.context;
   ScriptLabel* found = nullptr;
   ShortString token;
+  engine.searchingLabel = true;
   while (!found && engine.bytesInBuffer != 0 && !engine.errorFlag && ReadScriptLine(engine)) {
     NextToken(engine, token);
     if (LookupStatement(token.view()) != stmt::kLabel) continue;
@@ -63,6 +64,7 @@ ScriptLabel* FindLabel(ScriptEngine& engine, const ShortString& name) {
     if (found && !NextEndOfLine(engine)) found = nullptr;
     if (found && !(found->name == name.view())) found = nullptr;  // stays recorded
   }
+  engine.searchingLabel = false;
   const bool missing = !found && !engine.errorFlag;
   engine.context = saved;
   SeekScript(engine, saved.lineStartOffset);

@@ -3,8 +3,10 @@
 #include "script/lexer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "script/engine.h"
+#include "script/line_cache.h"
 
 namespace script {
 
@@ -40,8 +42,9 @@ bool IsDelimiter(uint8_t c) {
   }
 }
 
-void NextToken(ScriptEngine& engine, ShortString& token) {
-  ScriptContext& c = engine.context;
+namespace {
+
+void LexToken(ScriptContext& c, ShortString& token) {
   const ShortString& line = c.lineText;
   const uint8_t* text = line.data();  // text[position - 1]: positions count from 1
   const int length = line.Length();
@@ -86,6 +89,79 @@ void NextToken(ScriptEngine& engine, ShortString& token) {
   }
   c.position = static_cast<uint16_t>(position);
   SetLastToken(c, token);
+}
+
+}  // namespace
+
+namespace {
+
+// Appends the token just lexed from position from to the line's record,
+// when it is the next one of the line and there is room.
+[[gnu::noinline]] void RecordToken(ScriptEngine& engine, CachedLine& line, uint16_t from, const ShortString& token) {
+  const ScriptContext& c = engine.context;
+  const bool next = line.tokenCount == 0 ? from == 1 : from == line.tokens[line.tokenCount - 1].to;
+  if (!next || line.tokenCount == kCachedTokensPerLine || line.textUsed + token.Length() > 255) return;
+  CachedToken& t = line.tokens[line.tokenCount++];
+  t.from = from;
+  t.to = c.position;
+  t.column = c.column;
+  t.textStart = static_cast<uint8_t>(line.textUsed);
+  t.length = token.Length();
+  std::memcpy(line.text + line.textUsed, token.data(), token.Length());
+  line.textUsed = static_cast<uint16_t>(line.textUsed + token.Length());
+  engine.tokenCursor = line.tokenCount;
+}
+
+}  // namespace
+
+namespace {
+
+// The token from the line's record, or lexed and recorded; false when the
+// line's slot went to another line meanwhile.
+bool CachedNextToken(ScriptEngine& engine, ShortString& token) {
+  ScriptContext& c = engine.context;
+  CachedLine& line = engine.lineCache->lines[c.blockStart % kCachedLineSlots];
+  if (line.blockSerial != c.blockSerial || line.start != c.blockStart) return false;
+  // Tokens are asked for in order, but a label search restores an older
+  // position: the expected token first, then the recorded ones.
+  int k = engine.tokenCursor;
+  if (k >= line.tokenCount || line.tokens[k].from != c.position) {
+    k = 0;
+    while (k < line.tokenCount && line.tokens[k].from != c.position) ++k;
+  }
+  if (k == line.tokenCount) {
+    const uint16_t from = c.position;
+    LexToken(c, token);
+    RecordToken(engine, line, from, token);
+    return true;
+  }
+  const CachedToken& t = line.tokens[k];
+  engine.tokenCursor = static_cast<uint8_t>(k + 1);
+  c.position = t.to;
+  c.column = t.column;
+  if (t.length == 0) {
+    token.Clear();
+    c.lastToken.AssignFixed<6>("[EOLN]", 6);
+    return true;
+  }
+  const char* text = reinterpret_cast<const char*>(line.text + t.textStart);
+  // The token's bytes exactly, as the lexer writes them; the last-token
+  // copy is only ever read up to its length.
+  if (t.length == 1) {
+    token.Clear();
+    token.Append(static_cast<uint8_t>(text[0]));
+  } else {
+    token.Assign(std::string_view(text, t.length));
+  }
+  c.lastToken.AssignFixed<kLastTokenLength>(text, t.length);
+  return true;
+}
+
+}  // namespace
+
+void NextToken(ScriptEngine& engine, ShortString& token) {
+  if (engine.context.blockSerial != 0 && CachedNextToken(engine, token)) return;
+  LexToken(engine.context, token);
 }
 
 int DecodeStringLiteral(ShortString& text) {

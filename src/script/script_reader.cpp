@@ -6,6 +6,7 @@
 
 #include "platform/machine.h"
 #include "script/engine.h"
+#include "script/line_cache.h"
 
 namespace script {
 
@@ -54,6 +55,7 @@ void FillReadBuffer(ScriptEngine& engine) {
   }
   engine.bytesInBuffer = done;
   engine.bufferPosition = 0;
+  ++engine.blockSerial;  // the lines cached from the block before are out of reach
   engine.filePositionAfterBlock += done;
 }
 
@@ -69,10 +71,38 @@ bool ReadScriptLine(ScriptEngine& engine) {
   c.position = 1;
   c.lastToken.Clear();
   c.column = 1;
+  c.blockSerial = 0;
   if (engine.bytesInBuffer == 0) return false;
   ++c.lineNumber;
-  c.lineStartOffset = engine.filePositionAfterBlock - engine.bytesInBuffer + engine.bufferPosition;
+  const uint16_t start = engine.bufferPosition;
+  c.lineStartOffset = engine.filePositionAfterBlock - engine.bytesInBuffer + start;
+  engine.tokenCursor = 0;
+  if (engine.searchingLabel) {
+    ConsumeLine(engine, &c.lineText);
+    return true;
+  }
+  CachedLine& cached = engine.lineCache->lines[start % kCachedLineSlots];
+  if (cached.blockSerial == engine.blockSerial && cached.start == start) {
+    // Read before from this very block: the same bytes, so the same line,
+    // and no read is needed since the line lay whole in the block.
+    c.lineText.Assign(std::string_view(reinterpret_cast<const char*>(engine.readBuffer + start), cached.length));
+    engine.bufferPosition = cached.end;
+    c.blockSerial = cached.blockSerial;
+    c.blockStart = start;
+    return true;
+  }
+  const uint64_t serial = engine.blockSerial;
   ConsumeLine(engine, &c.lineText);
+  if (engine.blockSerial == serial) {  // the line lay whole in the block
+    cached.blockSerial = serial;
+    cached.start = start;
+    cached.end = engine.bufferPosition;
+    cached.length = c.lineText.Length();
+    cached.tokenCount = 0;
+    cached.textUsed = 0;
+    c.blockSerial = serial;
+    c.blockStart = start;
+  }
   return true;
 }
 

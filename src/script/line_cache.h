@@ -1,0 +1,43 @@
+// The tokens of lines already executed, kept while the 512-byte block they
+// were read from stays in the buffer, so a loop inside one block neither
+// re-assembles nor re-lexes its lines. Lines are found by the block they
+// came from (its read serial) and their position in it; every block read
+// takes a new serial, so a re-read block (the file may have changed) never
+// meets tokens of the old one. The cache is the interpreter's own memory,
+// outside the DOS heap the script's memory budget is counted on.
+#pragma once
+
+#include <cstdint>
+
+namespace script {
+
+constexpr int kCachedLineSlots = 64;
+constexpr int kCachedTokensPerLine = 48;
+
+// One token as NextToken produced it from a position of the line.
+struct CachedToken {
+  uint16_t from = 0;    // the position NextToken started at
+  uint16_t to = 0;      // the position it left
+  uint16_t column = 0;  // where the token began
+  uint8_t textStart = 0;
+  uint8_t length = 0;   // 0: the end of the line (or a comment)
+};
+
+struct CachedLine {
+  uint64_t blockSerial = 0;  // 0: the slot is free
+  uint16_t start = 0;        // buffer position of the line's first byte
+  uint16_t end = 0;          // buffer position after its line end
+  uint8_t length = 0;        // bytes of line text, the first ones from start
+  uint8_t tokenCount = 0;
+  uint16_t textUsed = 0;
+  CachedToken tokens[kCachedTokensPerLine];
+  // The recorded tokens' texts, one after the other, with room for a
+  // last-token copy of 20 bytes from any of them.
+  uint8_t text[256 + 20];
+};
+
+struct LineCache {
+  CachedLine lines[kCachedLineSlots];
+};
+
+}  // namespace script
