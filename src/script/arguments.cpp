@@ -84,28 +84,24 @@ bool ExpectEndOfLine(ScriptEngine& engine, const ShortString& token) {
 }
 
 bool NextOpenParen(ScriptEngine& engine) {
-  ShortString token;
-  NextToken(engine, token);
-  return ExpectOpenParen(engine, token);
+  NextToken(engine, engine.testedToken);
+  return ExpectOpenParen(engine, engine.testedToken);
 }
 bool NextCloseParen(ScriptEngine& engine) {
-  ShortString token;
-  NextToken(engine, token);
-  return ExpectCloseParen(engine, token);
+  NextToken(engine, engine.testedToken);
+  return ExpectCloseParen(engine, engine.testedToken);
 }
 bool NextComma(ScriptEngine& engine) {
-  ShortString token;
-  NextToken(engine, token);
-  return ExpectComma(engine, token);
+  NextToken(engine, engine.testedToken);
+  return ExpectComma(engine, engine.testedToken);
 }
 bool NextEndOfLine(ScriptEngine& engine) {
-  ShortString token;
-  NextToken(engine, token);
-  return ExpectEndOfLine(engine, token);
+  NextToken(engine, engine.testedToken);
+  return ExpectEndOfLine(engine, engine.testedToken);
 }
 
 bool ReadBoolArg(ScriptEngine& engine, const ShortString& token, bool& value) {
-  ResultCell cell;
+  LazyCell cell;
   const ScriptVariable* source = nullptr;
   switch (Resolve(engine, token, cell, source)) {
     case Source::Failed:

@@ -12,6 +12,7 @@
 namespace script {
 
 ScriptEngine::ScriptEngine(pc::Machine& m) : machine(m), console(m), lineCache(std::make_unique<LineCache>()) {
+  cachedLines = lineCache->lines;
   ScriptEngineInit(*this);
   RegisterCoreFunctions(*this);
   RegisterCoreStatements(*this);

@@ -47,6 +47,7 @@ struct ScriptLabel {
 // The library's record of a file opened by the script; the engine only holds the list.
 struct ScriptFile;
 struct LineCache;
+struct CachedLine;
 
 // Every built-in function has this one shape: it reads its own arguments from
 // the current line and leaves its result in the cell. Errors go through
@@ -79,8 +80,12 @@ struct ScriptEngine {
 
   ScriptContext context;
   std::unique_ptr<LineCache> lineCache;  // tokens of the lines of the blocks read
+  CachedLine* cachedLines = nullptr;     // its slots
   uint8_t tokenCursor = 0;               // the cached token NextToken expects next
   bool searchingLabel = false;           // a label search passes lines once: none is cached
+  // Where tokens that are only tested (a parenthesis, a comma, the end of
+  // the line) are read: nothing keeps them, so one buffer serves them all.
+  ShortString testedToken;
 
   // --- lists ---
   ScriptVariable* variables = nullptr;

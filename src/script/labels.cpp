@@ -97,10 +97,9 @@ void JumpToLabel(ScriptEngine& engine, const ScriptLabel& label) {
   engine.context.lineNumber = static_cast<uint16_t>(label.line - 1);
   SeekScript(engine, label.lineStartOffset);
   ReadScriptLine(engine);
-  ShortString token;
   do {
-    NextToken(engine, token);
-  } while (!token.Empty());
+    NextToken(engine, engine.testedToken);
+  } while (!engine.testedToken.Empty());
 }
 
 void FreeAllLabels(ScriptEngine& engine) {

@@ -116,52 +116,64 @@ namespace {
 
 namespace {
 
-// The token from the line's record, or lexed and recorded; false when the
-// line's slot went to another line meanwhile.
-bool CachedNextToken(ScriptEngine& engine, ShortString& token) {
+constexpr char kEndOfLineShown[kLastTokenLength + 1] = "[EOLN]";
+
+// Gives the recorded token k again, with the cursor it left.
+inline void ReplayToken(ScriptEngine& engine, const CachedLine& line, int k, ShortString& token) {
   ScriptContext& c = engine.context;
-  CachedLine& line = engine.lineCache->lines[c.blockStart % kCachedLineSlots];
-  if (line.blockSerial != c.blockSerial || line.start != c.blockStart) return false;
-  // Tokens are asked for in order, but a label search restores an older
-  // position: the expected token first, then the recorded ones.
-  int k = engine.tokenCursor;
-  if (k >= line.tokenCount || line.tokens[k].from != c.position) {
-    k = 0;
-    while (k < line.tokenCount && line.tokens[k].from != c.position) ++k;
-  }
-  if (k == line.tokenCount) {
-    const uint16_t from = c.position;
-    LexToken(c, token);
-    RecordToken(engine, line, from, token);
-    return true;
-  }
   const CachedToken& t = line.tokens[k];
-  engine.tokenCursor = static_cast<uint8_t>(k + 1);
+  // The end of the line stays where it is and is asked for again and again.
+  engine.tokenCursor = static_cast<uint8_t>(t.from == t.to ? k : k + 1);
   c.position = t.to;
   c.column = t.column;
-  if (t.length == 0) {
-    token.Clear();
-    c.lastToken.AssignFixed<6>("[EOLN]", 6);
-    return true;
-  }
   const char* text = reinterpret_cast<const char*>(line.text + t.textStart);
-  // The token's bytes exactly, as the lexer writes them; the last-token
-  // copy is only ever read up to its length.
-  if (t.length == 1) {
-    token.Clear();
-    token.Append(static_cast<uint8_t>(text[0]));
-  } else {
-    token.Assign(std::string_view(text, t.length));
+  // Texts are only ever read up to their length, so the short ones are
+  // copied 20 bytes at once (the line's record has room past its end).
+  if (t.length <= kLastTokenLength) token.AssignFixed<kLastTokenLength>(text, t.length);
+  else token.Assign(std::string_view(text, t.length));
+  if (t.length == 0) c.lastToken.AssignFixed<kLastTokenLength>(kEndOfLineShown, 6);
+  else c.lastToken.AssignFixed<kLastTokenLength>(text, t.length);
+}
+
+// Everything but the expected token of a cached line: another recorded
+// token (a label search restores an older position), a token not recorded
+// yet, or a line whose slot went to another line meanwhile.
+[[gnu::noinline]] void NextTokenSlow(ScriptEngine& engine, ShortString& token) {
+  ScriptContext& c = engine.context;
+  if (c.blockSerial == 0) {
+    LexToken(c, token);
+    return;
   }
-  c.lastToken.AssignFixed<kLastTokenLength>(text, t.length);
-  return true;
+  CachedLine& line = engine.cachedLines[c.blockStart % kCachedLineSlots];
+  if (line.blockSerial != c.blockSerial || line.start != c.blockStart) {
+    LexToken(c, token);
+    return;
+  }
+  int k = 0;
+  while (k < line.tokenCount && line.tokens[k].from != c.position) ++k;
+  if (k < line.tokenCount) {
+    ReplayToken(engine, line, k, token);
+    return;
+  }
+  const uint16_t from = c.position;
+  LexToken(c, token);
+  RecordToken(engine, line, from, token);
 }
 
 }  // namespace
 
 void NextToken(ScriptEngine& engine, ShortString& token) {
-  if (engine.context.blockSerial != 0 && CachedNextToken(engine, token)) return;
-  LexToken(engine.context, token);
+  const ScriptContext& c = engine.context;
+  if (c.blockSerial != 0) {
+    const CachedLine& line = engine.cachedLines[c.blockStart % kCachedLineSlots];
+    const int k = engine.tokenCursor;
+    if (line.blockSerial == c.blockSerial && line.start == c.blockStart && k < line.tokenCount &&
+        line.tokens[k].from == c.position && line.tokens[k].length <= kLastTokenLength) {
+      ReplayToken(engine, line, k, token);
+      return;
+    }
+  }
+  NextTokenSlow(engine, token);
 }
 
 int DecodeStringLiteral(ShortString& text) {

@@ -33,7 +33,7 @@ struct CachedLine {
   CachedToken tokens[kCachedTokensPerLine];
   // The recorded tokens' texts, one after the other, with room for a
   // last-token copy of 20 bytes from any of them.
-  uint8_t text[256 + 20];
+  uint8_t text[256 + 20];  // 20: kLastTokenLength
 };
 
 struct LineCache {

@@ -81,7 +81,7 @@ bool ReadScriptLine(ScriptEngine& engine) {
     ConsumeLine(engine, &c.lineText);
     return true;
   }
-  CachedLine& cached = engine.lineCache->lines[start % kCachedLineSlots];
+  CachedLine& cached = engine.cachedLines[start % kCachedLineSlots];
   if (cached.blockSerial == engine.blockSerial && cached.start == start) {
     // Read before from this very block: the same bytes, so the same line,
     // and no read is needed since the line lay whole in the block.
