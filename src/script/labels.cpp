@@ -97,6 +97,7 @@ void JumpToLabel(ScriptEngine& engine, const ScriptLabel& label) {
   engine.context.lineNumber = static_cast<uint16_t>(label.line - 1);
   SeekScript(engine, label.lineStartOffset);
   ReadScriptLine(engine);
+  if (SkipCachedLine(engine)) return;
   do {
     NextToken(engine, engine.testedToken);
   } while (!engine.testedToken.Empty());

@@ -176,6 +176,23 @@ void NextToken(ScriptEngine& engine, ShortString& token) {
   NextTokenSlow(engine, token);
 }
 
+bool SkipCachedLine(ScriptEngine& engine) {
+  ScriptContext& c = engine.context;
+  if (c.blockSerial == 0 || c.position != 1) return false;
+  const CachedLine& line = engine.cachedLines[c.blockStart % kCachedLineSlots];
+  if (line.blockSerial != c.blockSerial || line.start != c.blockStart || line.tokenCount == 0) return false;
+  // The record runs from position 1, each token where the one before left
+  // off: when it ends with the end of the line, it is the whole line.
+  const int last = line.tokenCount - 1;
+  const CachedToken& t = line.tokens[last];
+  if (t.length != 0 || line.tokens[0].from != 1) return false;
+  engine.tokenCursor = static_cast<uint8_t>(last);
+  c.position = t.to;
+  c.column = t.column;
+  c.lastToken.AssignFixed<kLastTokenLength>(kEndOfLineShown, 6);
+  return true;
+}
+
 int DecodeStringLiteral(ShortString& text) {
   const int length = text.Length();
   int read = 1;
