@@ -105,4 +105,19 @@ TEST(LineReuse, LoopsOverLinesAcrossABlockEnd) {
   }
 }
 
+TEST(LineReuse, LoopLinesSharingTheirPlaceModuloTheBlockRunInTurn) {
+  // Every line of the loop starts 64 bytes after the one before, so the
+  // lines compete for the same places wherever their tokens are kept.
+  auto padded = [](std::string line) {
+    line += " ;";
+    line.resize(62, '.');
+    return line + "\r\n";
+  };
+  ScriptRun run;
+  ASSERT_TRUE(script::RegisterLibrary(run.engine));
+  run.Run(padded("DEFLONG I N") + padded("LABEL L") + padded("INC(I)") + padded("INC(N, I)") +
+          padded("PRINT(STR(N))") + padded("IF LESS(I, 4) GOTO L") + padded("PRINT('end')"));
+  EXPECT_EQ(run.Joined(), "1\n3\n6\n10\nend\n");
+}
+
 }  // namespace
