@@ -31,10 +31,9 @@ struct ScriptContext {
   uint16_t column = 1;          // where the last token began (256 at the end of a full line)
   uint32_t lineStartOffset = 0; // file offset of the line's first byte
   // Where the line's tokens are cached: the serial of the block it was read
-  // from and its position there; serial 0 when it is not cached (a line
-  // that ran over a block's end, or one set by hand).
-  uint64_t blockSerial = 0;
-  uint16_t blockStart = 0;
+  // from times 65536 plus its position there; 0 when it is not cached (a
+  // line that ran over a block's end, or one set by hand).
+  uint64_t lineKey = 0;
 };
 
 struct ScriptLabel {

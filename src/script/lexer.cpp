@@ -140,12 +140,12 @@ inline void ReplayToken(ScriptEngine& engine, const CachedLine& line, int k, Sho
 // yet, or a line whose slot went to another line meanwhile.
 [[gnu::noinline]] void NextTokenSlow(ScriptEngine& engine, ShortString& token) {
   ScriptContext& c = engine.context;
-  if (c.blockSerial == 0) {
+  if (c.lineKey == 0) {
     LexToken(c, token);
     return;
   }
-  CachedLine& line = engine.cachedLines[c.blockStart % kCachedLineSlots];
-  if (line.blockSerial != c.blockSerial || line.start != c.blockStart) {
+  CachedLine& line = engine.cachedLines[CachedLineSlot(c.lineKey)];
+  if (line.key != c.lineKey) {
     LexToken(c, token);
     return;
   }
@@ -163,13 +163,22 @@ inline void ReplayToken(ScriptEngine& engine, const CachedLine& line, int k, Sho
 }  // namespace
 
 void NextToken(ScriptEngine& engine, ShortString& token) {
-  const ScriptContext& c = engine.context;
-  if (c.blockSerial != 0) {
-    const CachedLine& line = engine.cachedLines[c.blockStart % kCachedLineSlots];
+  ScriptContext& c = engine.context;
+  if (c.lineKey != 0) {
+    const CachedLine& line = engine.cachedLines[CachedLineSlot(c.lineKey)];
     const int k = engine.tokenCursor;
-    if (line.blockSerial == c.blockSerial && line.start == c.blockStart && k < line.tokenCount &&
-        line.tokens[k].from == c.position && line.tokens[k].length <= kLastTokenLength) {
-      ReplayToken(engine, line, k, token);
+    if (line.key == c.lineKey && k < line.tokenCount && line.tokens[k].from == c.position &&
+        line.tokens[k].length <= kLastTokenLength) {
+      // ReplayToken for the expected token of at most 20 bytes, with no call.
+      const CachedToken& t = line.tokens[k];
+      const int length = t.length;
+      engine.tokenCursor = static_cast<uint8_t>(t.from == t.to ? k : k + 1);
+      c.position = t.to;
+      c.column = t.column;
+      const char* text = reinterpret_cast<const char*>(line.text + t.textStart);
+      token.AssignFixed<kLastTokenLength>(text, length);
+      if (length == 0) c.lastToken.AssignFixed<kLastTokenLength>(kEndOfLineShown, 6);
+      else c.lastToken.AssignFixed<kLastTokenLength>(text, length);
       return;
     }
   }
@@ -178,9 +187,9 @@ void NextToken(ScriptEngine& engine, ShortString& token) {
 
 bool SkipCachedLine(ScriptEngine& engine) {
   ScriptContext& c = engine.context;
-  if (c.blockSerial == 0 || c.position != 1) return false;
-  const CachedLine& line = engine.cachedLines[c.blockStart % kCachedLineSlots];
-  if (line.blockSerial != c.blockSerial || line.start != c.blockStart || line.tokenCount == 0) return false;
+  if (c.lineKey == 0 || c.position != 1) return false;
+  const CachedLine& line = engine.cachedLines[CachedLineSlot(c.lineKey)];
+  if (line.key != c.lineKey || line.tokenCount == 0) return false;
   // The record runs from position 1, each token where the one before left
   // off: when it ends with the end of the line, it is the whole line.
   const int last = line.tokenCount - 1;

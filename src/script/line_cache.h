@@ -13,6 +13,12 @@ namespace script {
 
 constexpr int kCachedLineSlots = 64;
 constexpr int kCachedTokensPerLine = 48;
+constexpr int kCachedLineCopy = 64;  // lines up to this length are copied in one go
+
+// The key of the line at position start of the block read with serial.
+inline uint64_t CachedLineKey(uint64_t serial, uint16_t start) { return serial << 16 | start; }
+// Its slot: the position modulo the slots, as 65536 is a multiple of them.
+inline int CachedLineSlot(uint64_t key) { return static_cast<int>(key % kCachedLineSlots); }
 
 // One token as NextToken produced it from a position of the line.
 struct CachedToken {
@@ -24,13 +30,14 @@ struct CachedToken {
 };
 
 struct CachedLine {
-  uint64_t blockSerial = 0;  // 0: the slot is free
-  uint16_t start = 0;        // buffer position of the line's first byte
+  uint64_t key = 0;          // block serial * 65536 + buffer position of the first byte; 0: free
   uint16_t end = 0;          // buffer position after its line end
   uint8_t length = 0;        // bytes of line text, the first ones from start
   uint8_t tokenCount = 0;
   uint16_t textUsed = 0;
   CachedToken tokens[kCachedTokensPerLine];
+  // The line's text, with room to copy the short ones in one go.
+  uint8_t line[256 + kCachedLineCopy];
   // The recorded tokens' texts, one after the other, with room for a
   // last-token copy of 20 bytes from any of them.
   uint8_t text[256 + 20];  // 20: kLastTokenLength

@@ -71,7 +71,7 @@ bool ReadScriptLine(ScriptEngine& engine) {
   c.position = 1;
   c.lastToken.Clear();
   c.column = 1;
-  c.blockSerial = 0;
+  c.lineKey = 0;
   if (engine.bytesInBuffer == 0) return false;
   ++c.lineNumber;
   const uint16_t start = engine.bufferPosition;
@@ -81,27 +81,29 @@ bool ReadScriptLine(ScriptEngine& engine) {
     ConsumeLine(engine, &c.lineText);
     return true;
   }
-  CachedLine& cached = engine.cachedLines[start % kCachedLineSlots];
-  if (cached.blockSerial == engine.blockSerial && cached.start == start) {
+  const uint64_t key = CachedLineKey(engine.blockSerial, start);
+  CachedLine& cached = engine.cachedLines[CachedLineSlot(key)];
+  if (cached.key == key) {
     // Read before from this very block: the same bytes, so the same line,
-    // and no read is needed since the line lay whole in the block.
-    c.lineText.Assign(std::string_view(reinterpret_cast<const char*>(engine.readBuffer + start), cached.length));
+    // and no read is needed since the line lay whole in the block. Texts
+    // are only read up to their length: short lines are copied in one go.
+    const char* text = reinterpret_cast<const char*>(cached.line);
+    if (cached.length <= kCachedLineCopy) c.lineText.AssignFixed<kCachedLineCopy>(text, cached.length);
+    else c.lineText.Assign(std::string_view(text, cached.length));
     engine.bufferPosition = cached.end;
-    c.blockSerial = cached.blockSerial;
-    c.blockStart = start;
+    c.lineKey = key;
     return true;
   }
   const uint64_t serial = engine.blockSerial;
   ConsumeLine(engine, &c.lineText);
   if (engine.blockSerial == serial) {  // the line lay whole in the block
-    cached.blockSerial = serial;
-    cached.start = start;
+    cached.key = key;
     cached.end = engine.bufferPosition;
     cached.length = c.lineText.Length();
+    std::memcpy(cached.line, c.lineText.data(), cached.length);
     cached.tokenCount = 0;
     cached.textUsed = 0;
-    c.blockSerial = serial;
-    c.blockStart = start;
+    c.lineKey = key;
   }
   return true;
 }
