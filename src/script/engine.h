@@ -85,6 +85,10 @@ struct ScriptEngine {
   // Where tokens that are only tested (a parenthesis, a comma, the end of
   // the line) are read: nothing keeps them, so one buffer serves them all.
   ShortString testedToken;
+  // The first token of the line being run, and the tokens IF, INC and DEC
+  // read for themselves: statements never run inside one another.
+  ShortString firstToken;
+  ShortString statementToken;
 
   // --- lists ---
   ScriptVariable* variables = nullptr;

@@ -7,6 +7,7 @@
 
 #include "script/engine.h"
 #include "script/line_cache.h"
+#include "script/reserved_words.h"
 
 namespace script {
 
@@ -107,6 +108,7 @@ namespace {
   t.column = c.column;
   t.textStart = static_cast<uint8_t>(line.textUsed);
   t.length = token.Length();
+  t.statement = LookupStatement(token.view());
   std::memcpy(line.text + line.textUsed, token.data(), token.Length());
   line.textUsed = static_cast<uint16_t>(line.textUsed + token.Length());
   engine.tokenCursor = line.tokenCount;
@@ -162,27 +164,51 @@ inline void ReplayToken(ScriptEngine& engine, const CachedLine& line, int k, Sho
 
 }  // namespace
 
-void NextToken(ScriptEngine& engine, ShortString& token) {
+namespace {
+
+// The expected token of the current line when it is recorded and at most
+// 20 bytes long, else null.
+inline const CachedToken* ExpectedToken(const ScriptEngine& engine) {
+  const ScriptContext& c = engine.context;
+  if (c.lineKey == 0) return nullptr;
+  const CachedLine& line = engine.cachedLines[CachedLineSlot(c.lineKey)];
+  const int k = engine.tokenCursor;
+  if (line.key != c.lineKey || k >= line.tokenCount) return nullptr;
+  const CachedToken& t = line.tokens[k];
+  return t.from == c.position && t.length <= kLastTokenLength ? &t : nullptr;
+}
+
+// ReplayToken for the expected token, with no call.
+inline void ReplayExpected(ScriptEngine& engine, const CachedToken& t, ShortString& token) {
   ScriptContext& c = engine.context;
-  if (c.lineKey != 0) {
-    const CachedLine& line = engine.cachedLines[CachedLineSlot(c.lineKey)];
-    const int k = engine.tokenCursor;
-    if (line.key == c.lineKey && k < line.tokenCount && line.tokens[k].from == c.position &&
-        line.tokens[k].length <= kLastTokenLength) {
-      // ReplayToken for the expected token of at most 20 bytes, with no call.
-      const CachedToken& t = line.tokens[k];
-      const int length = t.length;
-      engine.tokenCursor = static_cast<uint8_t>(t.from == t.to ? k : k + 1);
-      c.position = t.to;
-      c.column = t.column;
-      const char* text = reinterpret_cast<const char*>(line.text + t.textStart);
-      token.AssignFixed<kLastTokenLength>(text, length);
-      if (length == 0) c.lastToken.AssignFixed<kLastTokenLength>(kEndOfLineShown, 6);
-      else c.lastToken.AssignFixed<kLastTokenLength>(text, length);
-      return;
-    }
+  const CachedLine& line = engine.cachedLines[CachedLineSlot(c.lineKey)];
+  const int length = t.length;
+  engine.tokenCursor = static_cast<uint8_t>(t.from == t.to ? engine.tokenCursor : engine.tokenCursor + 1);
+  c.position = t.to;
+  c.column = t.column;
+  const char* text = reinterpret_cast<const char*>(line.text + t.textStart);
+  token.AssignFixed<kLastTokenLength>(text, length);
+  if (length == 0) c.lastToken.AssignFixed<kLastTokenLength>(kEndOfLineShown, 6);
+  else c.lastToken.AssignFixed<kLastTokenLength>(text, length);
+}
+
+}  // namespace
+
+void NextToken(ScriptEngine& engine, ShortString& token) {
+  if (const CachedToken* t = ExpectedToken(engine)) {
+    ReplayExpected(engine, *t, token);
+    return;
   }
   NextTokenSlow(engine, token);
+}
+
+uint8_t NextStatementToken(ScriptEngine& engine, ShortString& token) {
+  if (const CachedToken* t = ExpectedToken(engine)) {
+    ReplayExpected(engine, *t, token);
+    return t->statement;
+  }
+  NextTokenSlow(engine, token);
+  return LookupStatement(token.view());
 }
 
 bool SkipCachedLine(ScriptEngine& engine) {

@@ -16,6 +16,8 @@ bool IsDelimiter(uint8_t c);
 // Sets the context's last token (cut to 20 characters, "[EOLN]" at the end)
 // and its column.
 void NextToken(ScriptEngine& engine, ShortString& token);
+// NextToken, and the statement number of that token (LookupStatement).
+uint8_t NextStatementToken(ScriptEngine& engine, ShortString& token);
 // Reads the rest of a line just read as NextToken would up to its end, in
 // one step when the line's tokens are all recorded; false (nothing done)
 // otherwise.

@@ -27,6 +27,7 @@ struct CachedToken {
   uint16_t column = 0;  // where the token began
   uint8_t textStart = 0;
   uint8_t length = 0;   // 0: the end of the line (or a comment)
+  uint8_t statement = 0;  // its statement number, as LookupStatement gives it
 };
 
 struct CachedLine {
