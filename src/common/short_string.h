@@ -26,6 +26,16 @@ class ShortString {
     return n == text.size();
   }
 
+  // Replaces the content with the first n (at most N) bytes of text, moving
+  // N bytes in one go: text must have N bytes readable, and the bytes past n
+  // are left as copied. For short texts copied often.
+  template <int N>
+  void AssignFixed(const char* text, int n) {
+    static_assert(N > 0 && N <= kCapacity);
+    std::memcpy(bytes_, text, N);
+    length_ = static_cast<uint8_t>(n < N ? n : N);
+  }
+
   uint8_t Length() const { return length_; }
   bool Empty() const { return length_ == 0; }
   bool Full() const { return length_ == kCapacity; }

@@ -3,6 +3,8 @@
 // the kind the reader wants.
 #include "script/arguments.h"
 
+#include <new>
+
 #include "script/engine.h"
 #include "script/error_report.h"
 #include "script/function_call.h"
@@ -30,17 +32,25 @@ bool StartsName(const ShortString& token) {
 
 enum class Source : uint8_t { Failed, Value, Literal };
 
+// The function call of step 2: into cell, whose buffer is the reader's own
+// copy of the token. Out of line, so readers given a variable or a literal
+// do not set up a cell at all.
+[[gnu::noinline]] bool CallInto(ScriptEngine& engine, const ShortString& token, uint16_t index, ResultCell& cell) {
+  cell.buffer = token;
+  return CallFunction(engine, index, cell.cell);
+}
+
 // The first three steps every reader shares. A function is called into
-// cell, whose buffer is the reader's own copy of the token; a variable is
-// given as is. Literals are left to the reader.
-Source Resolve(ScriptEngine& engine, const ShortString& token, ResultCell& cell, const ScriptVariable*& value) {
+// cell; a variable is given as is. Literals are left to the reader.
+template <typename CellFactory>
+Source Resolve(ScriptEngine& engine, const ShortString& token, CellFactory& cells, const ScriptVariable*& value) {
   if (token.Empty()) {
     ReportError(engine, kErrSyntax);
     return Source::Failed;
   }
   if (const uint16_t index = LookupFunction(engine, token)) {
-    cell.buffer = token;
-    if (!CallFunction(engine, index, cell.cell)) return Source::Failed;
+    ResultCell& cell = cells.Make();
+    if (!CallInto(engine, token, index, cell)) return Source::Failed;
     value = &cell.cell;
     return Source::Value;
   }
@@ -50,6 +60,26 @@ Source Resolve(ScriptEngine& engine, const ShortString& token, ResultCell& cell,
   }
   return Source::Literal;
 }
+
+// A result cell built only when a function is met, and kept until the
+// reader has converted its value.
+class LazyCell {
+ public:
+  LazyCell() {}
+  ~LazyCell() {
+    if (made_) reinterpret_cast<ResultCell*>(storage_)->~ResultCell();
+  }
+  LazyCell(const LazyCell&) = delete;
+  LazyCell& operator=(const LazyCell&) = delete;
+  ResultCell& Make() {
+    made_ = true;
+    return *new (storage_) ResultCell();
+  }
+
+ private:
+  alignas(ResultCell) unsigned char storage_[sizeof(ResultCell)];
+  bool made_ = false;
+};
 
 template <typename T>
 bool ReadRanged(ScriptEngine& engine, const ShortString& token, int32_t low, int32_t high, T& value) {
@@ -84,28 +114,24 @@ bool ExpectEndOfLine(ScriptEngine& engine, const ShortString& token) {
 }
 
 bool NextOpenParen(ScriptEngine& engine) {
-  ShortString token;
-  NextToken(engine, token);
-  return ExpectOpenParen(engine, token);
+  NextToken(engine, engine.testedToken);
+  return ExpectOpenParen(engine, engine.testedToken);
 }
 bool NextCloseParen(ScriptEngine& engine) {
-  ShortString token;
-  NextToken(engine, token);
-  return ExpectCloseParen(engine, token);
+  NextToken(engine, engine.testedToken);
+  return ExpectCloseParen(engine, engine.testedToken);
 }
 bool NextComma(ScriptEngine& engine) {
-  ShortString token;
-  NextToken(engine, token);
-  return ExpectComma(engine, token);
+  NextToken(engine, engine.testedToken);
+  return ExpectComma(engine, engine.testedToken);
 }
 bool NextEndOfLine(ScriptEngine& engine) {
-  ShortString token;
-  NextToken(engine, token);
-  return ExpectEndOfLine(engine, token);
+  NextToken(engine, engine.testedToken);
+  return ExpectEndOfLine(engine, engine.testedToken);
 }
 
 bool ReadBoolArg(ScriptEngine& engine, const ShortString& token, bool& value) {
-  ResultCell cell;
+  LazyCell cell;
   const ScriptVariable* source = nullptr;
   switch (Resolve(engine, token, cell, source)) {
     case Source::Failed:
@@ -125,7 +151,7 @@ bool ReadBoolArg(ScriptEngine& engine, const ShortString& token, bool& value) {
 }
 
 bool ReadStrArg(ScriptEngine& engine, const ShortString& token, ShortString& value) {
-  ResultCell cell;
+  LazyCell cell;
   const ScriptVariable* source = nullptr;
   switch (Resolve(engine, token, cell, source)) {
     case Source::Failed:
@@ -171,7 +197,7 @@ bool ReadCharArg(ScriptEngine& engine, const ShortString& token, uint8_t& value)
 }
 
 bool ReadLongArg(ScriptEngine& engine, const ShortString& token, int32_t& value) {
-  ResultCell cell;
+  LazyCell cell;
   const ScriptVariable* source = nullptr;
   switch (Resolve(engine, token, cell, source)) {
     case Source::Failed:
@@ -205,7 +231,7 @@ bool ReadIntArg(ScriptEngine& engine, const ShortString& token, int16_t& value) 
 }
 
 bool ReadRealArg(ScriptEngine& engine, const ShortString& token, double& value) {
-  ResultCell cell;
+  LazyCell cell;
   const ScriptVariable* source = nullptr;
   switch (Resolve(engine, token, cell, source)) {
     case Source::Failed:

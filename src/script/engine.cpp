@@ -4,13 +4,15 @@
 #include "platform/machine.h"
 #include "script/function_call.h"
 #include "script/labels.h"
+#include "script/line_cache.h"
 #include "script/run_loop.h"
 #include "script/statements.h"
 #include "script/variables.h"
 
 namespace script {
 
-ScriptEngine::ScriptEngine(pc::Machine& m) : machine(m), console(m) {
+ScriptEngine::ScriptEngine(pc::Machine& m) : machine(m), console(m), lineCache(std::make_unique<LineCache>()) {
+  cachedLines = lineCache->lines;
   ScriptEngineInit(*this);
   RegisterCoreFunctions(*this);
   RegisterCoreStatements(*this);

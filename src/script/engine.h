@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "common/short_string.h"
 #include "platform/console.h"
@@ -29,6 +30,10 @@ struct ScriptContext {
   ShortString lastToken;        // at most 20 characters, or "[EOLN]"
   uint16_t column = 1;          // where the last token began (256 at the end of a full line)
   uint32_t lineStartOffset = 0; // file offset of the line's first byte
+  // Where the line's tokens are cached: the serial of the block it was read
+  // from times 65536 plus its position there; 0 when it is not cached (a
+  // line that ran over a block's end, or one set by hand).
+  uint64_t lineKey = 0;
 };
 
 struct ScriptLabel {
@@ -40,6 +45,8 @@ struct ScriptLabel {
 
 // The library's record of a file opened by the script; the engine only holds the list.
 struct ScriptFile;
+struct LineCache;
+struct CachedLine;
 
 // Every built-in function has this one shape: it reads its own arguments from
 // the current line and leaves its result in the cell. Errors go through
@@ -68,8 +75,20 @@ struct ScriptEngine {
   uint16_t bytesInBuffer = 0;
   uint16_t bufferPosition = 0;
   uint32_t filePositionAfterBlock = 0;
+  uint64_t blockSerial = 0;  // counts the block reads: names the block now in the buffer
 
   ScriptContext context;
+  std::unique_ptr<LineCache> lineCache;  // tokens of the lines of the blocks read
+  CachedLine* cachedLines = nullptr;     // its slots
+  uint8_t tokenCursor = 0;               // the cached token NextToken expects next
+  bool searchingLabel = false;           // a label search passes lines once: none is cached
+  // Where tokens that are only tested (a parenthesis, a comma, the end of
+  // the line) are read: nothing keeps them, so one buffer serves them all.
+  ShortString testedToken;
+  // The first token of the line being run, and the tokens IF, INC and DEC
+  // read for themselves: statements never run inside one another.
+  ShortString firstToken;
+  ShortString statementToken;
 
   // --- lists ---
   ScriptVariable* variables = nullptr;

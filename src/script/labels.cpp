@@ -22,6 +22,23 @@ ScriptLabel* KnownLabel(ScriptEngine& engine, const ShortString& name) {
   return nullptr;
 }
 
+// Whether the line's first token is the LABEL keyword, told without the
+// lexer: the search passes over every other line, and what it would have
+// left in the cursor is replaced by the next line or restored at the end.
+bool StartsWithLabel(const ScriptContext& c) {
+  const uint8_t* text = c.lineText.data();
+  const int length = c.lineText.Length();
+  int i = 0;
+  while (i < length && text[i] <= 0x20) ++i;
+  static constexpr char kWord[] = "LABEL";
+  for (int k = 0; k < 5; ++k, ++i) {
+    if (i >= length) return false;
+    const uint8_t ch = text[i] >= 'a' && text[i] <= 'z' ? static_cast<uint8_t>(text[i] - 'a' + 'A') : text[i];
+    if (ch != static_cast<uint8_t>(kWord[k])) return false;
+  }
+  return i >= length || IsDelimiter(text[i]);
+}
+
 }  // namespace
 
 ScriptLabel* DefineLabel(ScriptEngine& engine, const ShortString& name) {
@@ -55,7 +72,9 @@ ScriptLabel* FindLabel(ScriptEngine& engine, const ShortString& name) {
   const ScriptContext saved = engine.context;
   ScriptLabel* found = nullptr;
   ShortString token;
+  engine.searchingLabel = true;
   while (!found && engine.bytesInBuffer != 0 && !engine.errorFlag && ReadScriptLine(engine)) {
+    if (!StartsWithLabel(engine.context)) continue;
     NextToken(engine, token);
     if (LookupStatement(token.view()) != stmt::kLabel) continue;
     NextToken(engine, token);
@@ -63,6 +82,7 @@ ScriptLabel* FindLabel(ScriptEngine& engine, const ShortString& name) {
     if (found && !NextEndOfLine(engine)) found = nullptr;
     if (found && !(found->name == name.view())) found = nullptr;  // stays recorded
   }
+  engine.searchingLabel = false;
   const bool missing = !found && !engine.errorFlag;
   engine.context = saved;
   SeekScript(engine, saved.lineStartOffset);
@@ -77,10 +97,10 @@ void JumpToLabel(ScriptEngine& engine, const ScriptLabel& label) {
   engine.context.lineNumber = static_cast<uint16_t>(label.line - 1);
   SeekScript(engine, label.lineStartOffset);
   ReadScriptLine(engine);
-  ShortString token;
+  if (SkipCachedLine(engine)) return;
   do {
-    NextToken(engine, token);
-  } while (!token.Empty());
+    NextToken(engine, engine.testedToken);
+  } while (!engine.testedToken.Empty());
 }
 
 void FreeAllLabels(ScriptEngine& engine) {

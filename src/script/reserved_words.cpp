@@ -72,8 +72,13 @@ struct WordIndex {
   // 1 + the position of the first equal name, 0 when none.
   int Find(const std::string_view (&words)[N], std::string_view name) const {
     if (name.empty() || name.size() > kLongestWord) return 0;
-    for (int i = head[name.size()][static_cast<uint8_t>(name.back())]; i != 0; i = next[i - 1])
-      if (words[i - 1] == name) return i;
+    for (int i = head[name.size()][static_cast<uint8_t>(name.back())]; i != 0; i = next[i - 1]) {
+      // Same length and last letter already: the rest byte by byte, inline.
+      const std::string_view w = words[i - 1];
+      size_t k = 0;
+      while (k < w.size() && w[k] == name[k]) ++k;
+      if (k == w.size()) return i;
+    }
     return 0;
   }
 };

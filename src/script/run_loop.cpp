@@ -88,10 +88,10 @@ void ScriptClose(ScriptEngine& engine) {
 }
 
 void ExecuteLine(ScriptEngine& engine) {
-  ShortString token;
-  NextToken(engine, token);
+  ShortString& token = engine.firstToken;
+  const uint8_t number = NextStatementToken(engine, token);
   if (token.Empty()) return;
-  if (const uint8_t number = LookupStatement(token.view())) {
+  if (number != 0) {
     if (engine.statements[number]) engine.statements[number](engine);
     else ReportError(engine, kErrInternal);
   } else if (const uint16_t index = LookupFunction(engine, token)) {

@@ -6,6 +6,7 @@
 
 #include "platform/machine.h"
 #include "script/engine.h"
+#include "script/line_cache.h"
 
 namespace script {
 
@@ -54,6 +55,7 @@ void FillReadBuffer(ScriptEngine& engine) {
   }
   engine.bytesInBuffer = done;
   engine.bufferPosition = 0;
+  ++engine.blockSerial;  // the lines cached from the block before are out of reach
   engine.filePositionAfterBlock += done;
 }
 
@@ -69,10 +71,40 @@ bool ReadScriptLine(ScriptEngine& engine) {
   c.position = 1;
   c.lastToken.Clear();
   c.column = 1;
+  c.lineKey = 0;
   if (engine.bytesInBuffer == 0) return false;
   ++c.lineNumber;
-  c.lineStartOffset = engine.filePositionAfterBlock - engine.bytesInBuffer + engine.bufferPosition;
+  const uint16_t start = engine.bufferPosition;
+  c.lineStartOffset = engine.filePositionAfterBlock - engine.bytesInBuffer + start;
+  engine.tokenCursor = 0;
+  if (engine.searchingLabel) {
+    ConsumeLine(engine, &c.lineText);
+    return true;
+  }
+  const uint64_t key = CachedLineKey(engine.blockSerial, start);
+  CachedLine& cached = engine.cachedLines[CachedLineSlot(key)];
+  if (cached.key == key) {
+    // Read before from this very block: the same bytes, so the same line,
+    // and no read is needed since the line lay whole in the block. Texts
+    // are only read up to their length: short lines are copied in one go.
+    const char* text = reinterpret_cast<const char*>(cached.line);
+    if (cached.length <= kCachedLineCopy) c.lineText.AssignFixed<kCachedLineCopy>(text, cached.length);
+    else c.lineText.Assign(std::string_view(text, cached.length));
+    engine.bufferPosition = cached.end;
+    c.lineKey = key;
+    return true;
+  }
+  const uint64_t serial = engine.blockSerial;
   ConsumeLine(engine, &c.lineText);
+  if (engine.blockSerial == serial) {  // the line lay whole in the block
+    cached.key = key;
+    cached.end = engine.bufferPosition;
+    cached.length = c.lineText.Length();
+    std::memcpy(cached.line, c.lineText.data(), cached.length);
+    cached.tokenCount = 0;
+    cached.textUsed = 0;
+    c.lineKey = key;
+  }
   return true;
 }
 

@@ -77,7 +77,7 @@ namespace {
 // INC and DEC: 32-bit arithmetic, stored back keeping the bits that fit the type.
 void Step(ScriptEngine& engine, bool increment) {
   if (!NextOpenParen(engine)) return;
-  ShortString token;
+  ShortString& token = engine.statementToken;
   NextToken(engine, token);
   ScriptVariable* v = FindVariable(engine, token);
   if (!v) return;

@@ -23,7 +23,7 @@ void GotoStatement(ScriptEngine& engine) {
 }
 
 void IfStatement(ScriptEngine& engine) {
-  ShortString token;
+  ShortString& token = engine.statementToken;
   NextToken(engine, token);
   bool condition = false;
   if (!ReadBoolArg(engine, token, condition)) return;

@@ -36,7 +36,13 @@ struct ScriptName {
     length = static_cast<uint8_t>(text.size() > kMaxNameLength ? kMaxNameLength : text.size());
     std::memcpy(bytes, text.data(), length);
   }
-  bool operator==(std::string_view other) const { return view() == other; }
+  // Inline: names are short and compared at every variable and label lookup.
+  bool operator==(std::string_view other) const {
+    if (other.size() != length) return false;
+    for (size_t i = 0; i < length; ++i)
+      if (bytes[i] != other[i]) return false;
+    return true;
+  }
 };
 
 // A variable, or the result cell of a call (then not in any list, name empty).

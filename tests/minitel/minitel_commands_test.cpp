@@ -23,7 +23,10 @@ TEST(MinitelCommandTable, NamesAndIndexes) {
     uint16_t index;
   } cases[] = {{"SEND", 1},     {"WAITOUTEMPTY", 2}, {"WAITFLOWSTR", 5}, {"RECEIVESTR", 9}, {"GETC18", 11},
                {"WAITXY", 15},  {"ENVOI", 16},       {"CNXFIN", 24},     {"EXCLUDEALL", 27}, {"SENDX", 0},
-               {"send", 0},     {"", 0},             {"PRINT", 0}};
+               {"send", 0},     {"", 0},             {"PRINT", 0},
+               // names of one length ending alike, and near misses of them
+               {"GUIDE", 19},   {"SUITE", 23},       {"EXCLUDEMODE", 25}, {"EXCLUDELINE", 26}, {"XEND", 0},
+               {"SUITF", 0},    {"EXCLUDEMOBE", 0},  {"WAITOUTEMPTYWAITOU", 0}};
   for (const auto& c : cases) EXPECT_EQ(MinitelCommandLookup(ShortString(c.name)), c.index) << c.name;
 }
 

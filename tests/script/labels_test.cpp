@@ -142,3 +142,28 @@ TEST(Labels, JumpsBackAcrossBlocksAndWithinABlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// The search tells LABEL lines from the others by their first word, in any
+// case, however it is followed: only a delimiter or the line's end closes it.
+TEST(Labels, SearchKnowsALabelLineByItsFirstWord) {
+  const struct {
+    const char* line;
+    const char* output;
+  } cases[] = {
+      {"label fin", "mid\n*** Erreur Ligne 4 (Col.7,\"FIN\") : Nom d'\x82tiquette utilis\x82\n"},
+      {"LABELS FIN", "after\n"},
+      {"  LABEL;FIN", "*** Erreur Ligne 2 (Col.8,\"[EOLN]\") : Nom d'\x82tiquette incorrect\n"},
+      {"LABEL'FIN'", "after\n"},
+      {"XLABEL FIN", "after\n"},
+      {"\tLABEL(FIN", "*** Erreur Ligne 2 (Col.7,\"(\") : Nom d'\x82tiquette incorrect\n"},
+  };
+  for (const auto& c : cases) {
+    ScriptRun run;
+    run.Run(std::string("GOTO FIN\r\n") + c.line + "\r\nPRINT('mid')\r\nLABEL FIN\r\nPRINT('after')\r\n");
+    EXPECT_EQ(run.Joined(), c.output) << c.line;
+  }
+}
+
+}  // namespace

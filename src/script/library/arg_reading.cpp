@@ -38,7 +38,7 @@ bool NextAny(ScriptEngine& engine, ScriptVariable& cell) {
 }
 
 ListGoesOn NextCommaOrClose(ScriptEngine& engine) {
-  ShortString token;
+  ShortString& token = engine.testedToken;
   NextToken(engine, token);
   if (IsComma(token)) return ListGoesOn::Comma;
   return ExpectCloseParen(engine, token) ? ListGoesOn::Close : ListGoesOn::Failed;
