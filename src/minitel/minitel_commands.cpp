@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "common/word_index.h"
 #include "minitel/command_handlers.h"
 #include "script/error_report.h"
 
@@ -44,41 +45,21 @@ constexpr MinitelCommandEntry kCommands[] = {
 };
 static_assert(std::size(kCommands) == kMinitelCommandCount);
 
-constexpr bool AllNamesAtMost(size_t length) {
-  for (const MinitelCommandEntry& c : kCommands)
-    if (std::string_view(c.name).empty() || std::string_view(c.name).size() > length) return false;
-  return true;
+// The names in table order, for the index.
+constexpr std::array<std::string_view, std::size(kCommands)> MakeCommandNames() {
+  std::array<std::string_view, std::size(kCommands)> names{};
+  for (size_t i = 0; i < names.size(); ++i) names[i] = kCommands[i].name;
+  return names;
 }
+constexpr std::array<std::string_view, std::size(kCommands)> kCommandNames = MakeCommandNames();
+// Asked for every name that is no built-in word, variables included: a name
+// is compared only with the few commands that could equal it.
+constexpr WordIndex<std::size(kCommands)> kCommandIndex(kCommandNames.data());
 
 }  // namespace
 
 uint16_t MinitelCommandLookup(const ShortString& name) {
-  // Asked for every name that is no built-in word, variables included, so
-  // the names are chained by length and last letter, in table order: a name
-  // is compared only with the few commands that could equal it.
-  static constexpr size_t kLongest = 16;
-  static_assert(AllNamesAtMost(kLongest));
-  struct Index {
-    uint8_t head[kLongest + 1][256] = {};              // 1 + the first command's position, 0 none
-    uint8_t next[std::size(kCommands)] = {};           // 1 + the next command's position, 0 none
-    std::string_view names[std::size(kCommands)] = {};
-  };
-  static const Index index = [] {
-    Index built;
-    for (size_t i = std::size(kCommands); i-- > 0;) {
-      const std::string_view w = kCommands[i].name;
-      built.names[i] = w;
-      uint8_t& first = built.head[w.size()][static_cast<uint8_t>(w.back())];
-      built.next[i] = first;
-      first = static_cast<uint8_t>(i + 1);
-    }
-    return built;
-  }();
-  const std::string_view wanted = name.view();
-  if (wanted.empty() || wanted.size() > kLongest) return 0;
-  for (int i = index.head[wanted.size()][static_cast<uint8_t>(wanted.back())]; i != 0; i = index.next[i - 1])
-    if (index.names[i - 1] == wanted) return static_cast<uint16_t>(i);
-  return 0;
+  return static_cast<uint16_t>(kCommandIndex.Find(kCommandNames.data(), name.view()));
 }
 
 bool MinitelCommandCall(MinitelCommands& commands, script::ScriptEngine& engine, uint16_t index,

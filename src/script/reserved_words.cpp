@@ -2,6 +2,9 @@
 // name rule and the registration of handlers.
 #include "script/reserved_words.h"
 
+#include <iterator>
+
+#include "common/word_index.h"
 #include "script/engine.h"
 
 namespace script {
@@ -50,41 +53,8 @@ std::string_view FunctionName(int index) {
 
 namespace {
 
-// Every name of a table chained by its length and last letter, in table
-// order, so a lookup compares only the few names that could be equal and
-// still finds the first equal one.
-constexpr size_t kLongestWord = 16;
-
-template <size_t N>
-struct WordIndex {
-  uint8_t head[kLongestWord + 1][256] = {};  // 1 + the position of the first name, 0 none
-  uint8_t next[N] = {};                      // 1 + the position of the next name, 0 none
-
-  constexpr explicit WordIndex(const std::string_view (&words)[N]) {
-    for (size_t i = N; i-- > 0;) {
-      const std::string_view w = words[i];
-      uint8_t& first = head[w.size()][static_cast<uint8_t>(w.back())];
-      next[i] = first;
-      first = static_cast<uint8_t>(i + 1);
-    }
-  }
-
-  // 1 + the position of the first equal name, 0 when none.
-  int Find(const std::string_view (&words)[N], std::string_view name) const {
-    if (name.empty() || name.size() > kLongestWord) return 0;
-    for (int i = head[name.size()][static_cast<uint8_t>(name.back())]; i != 0; i = next[i - 1]) {
-      // Same length and last letter already: the rest byte by byte, inline.
-      const std::string_view w = words[i - 1];
-      size_t k = 0;
-      while (k < w.size() && w[k] == name[k]) ++k;
-      if (k == w.size()) return i;
-    }
-    return 0;
-  }
-};
-
-constexpr WordIndex kStatementIndex(kStatements);
-constexpr WordIndex kFunctionIndex(kFunctions);
+constexpr WordIndex<kStatementCount> kStatementIndex(kStatements);
+constexpr WordIndex<std::size(kFunctions)> kFunctionIndex(kFunctions);
 
 }  // namespace
 
