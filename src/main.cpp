@@ -15,6 +15,7 @@
 #include "platform/machine.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/platform_settings.h"
+#include "services/service_choice.h"
 #include "settings/config_file.h"
 #include "settings/messages.h"
 #include "shell/startup.h"
@@ -55,7 +56,11 @@ int main(int argc, char** argv) {
 
   pc::PlatformSettings platform;
   std::string error;
-  if (!pc::ReadPlatformSettings(platform, error)) {
+  services::ServiceChoice service;
+  if (!pc::ReadPlatformSettings(platform, error) ||
+      (platform.serviceGiven &&
+       !services::ChooseService(platform.service, "KORVAN_SERVICE", services::ServicesPlaces::FromEnvironment(),
+                                service, error))) {
     std::fprintf(stderr, "korvan: %s\n", error.c_str());
     return 2;
   }

@@ -91,15 +91,12 @@ bool ReadPlatformSettings(PlatformSettings& s, std::string& error) {
     if (t != "1b" && t != "1B" && t != "2") return error = "KORVAN_SIM_MODEL: expected 1b or 2, not '" + t + "'", false;
     s.simModel = t == "2" ? "2" : "1b";
   }
-  // The newer name wins when both are set.
+  // The newer name wins when both are set. The programs check the value at
+  // start (an address, a name from the services file, or "directory").
   for (const char* name : {"KORVAN_SIM_SERVICE", "KORVAN_SERVICE"}) {
     const char* v = Env(name);
     if (!v) continue;
-    const std::string t = v;
-    if (t != "demo" && t.rfind("tcp:", 0) != 0 && t.rfind("ws://", 0) != 0 && t.rfind("wss://", 0) != 0)
-      return error = std::string(name) + ": expected demo, tcp:HOST:PORT, ws://HOST:PORT/PATH or "
-                     "wss://HOST:PORT/PATH, not '" + t + "'", false;
-    s.service = t;
+    s.service = v;
     s.serviceGiven = true;
   }
   if (const char* v = Env("KORVAN_SPEED")) {
@@ -131,14 +128,21 @@ const char* PlatformSettingsHelp() {
          "  KORVAN_SIM_SPEED=300|1200|4800|9600\n"
          "                                the simulated Minitel's speed at power-on (1200)\n"
          "  KORVAN_SIM_MODEL=1b|2         the simulated Minitel's model (1b: up to 4800 bit/s)\n"
-         "  KORVAN_SERVICE=demo|tcp:HOST:PORT|ws://HOST:PORT/PATH|wss://HOST:PORT/PATH\n"
+         "  KORVAN_SERVICE=demo|tcp:HOST:PORT|ws://HOST:PORT/PATH|wss://HOST:PORT/PATH|NAME|directory\n"
          "                                the service the Minitel reaches: the built-in\n"
-         "                                demo service (default), a raw TCP stream or a\n"
-         "                                WebSocket service, dialled once KORVAN has set\n"
-         "                                the Minitel up: by the simulated Minitel's\n"
-         "                                modem, or, with a device on the port, by KORVAN\n"
-         "                                as the Minitel's modem (unset: the Minitel's\n"
-         "                                own). Older name: KORVAN_SIM_SERVICE\n"
+         "                                demo service (default), a raw TCP stream, a\n"
+         "                                WebSocket service, a service of the services\n"
+         "                                file by its name, or that file's directory;\n"
+         "                                dialled once KORVAN has set the Minitel up: by\n"
+         "                                the simulated Minitel's modem, or, with a device\n"
+         "                                on the port, by KORVAN as the Minitel's modem\n"
+         "                                (unset: the Minitel's own). Older name:\n"
+         "                                KORVAN_SIM_SERVICE\n"
+         "  KORVAN_SERVICES=FILE          the services file, one service a line: NAME ADDRESS\n"
+         "                                [echo=service|minitel] [cnxfin=hangup|service]\n"
+         "                                [protocol=NAME] [ping=SECONDS] (default\n"
+         "                                $XDG_CONFIG_HOME/korvan/services, else\n"
+         "                                /etc/korvan/services)\n"
          "  KORVAN_SPEED=1200|4800|9600   the line's speed, which the set-up switches the\n"
          "                                Minitel to (default 1200)\n"
          "  KORVAN_CAPTURE=FILE           append every byte received on the line to FILE,\n"

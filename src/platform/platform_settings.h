@@ -31,9 +31,11 @@ struct PlatformSettings {
   uint32_t simSpeed = 1200;     // KORVAN_SIM_SPEED: the simulated Minitel's speed at power-on
   std::string simModel = "1b";  // KORVAN_SIM_MODEL: 1b (300/1200/4800) or 2 (also 9600)
   // KORVAN_SERVICE (or its older name KORVAN_SIM_SERVICE): the service the
-  // Minitel reaches: "demo", "tcp:HOST:PORT", "ws://HOST:PORT/PATH" or
-  // "wss://HOST:PORT/PATH". The simulated Minitel's modem dials it; with a
-  // device on a COM port and the setting given, KORVAN is that Minitel's modem.
+  // Minitel reaches: "demo", "tcp:HOST:PORT", "ws://HOST:PORT/PATH",
+  // "wss://HOST:PORT/PATH", a name from the services file or "directory"
+  // (read by services::ChooseService). The simulated Minitel's modem dials
+  // it; with a device on a COM port and the setting given, KORVAN is that
+  // Minitel's modem.
   std::string service = "demo";
   bool serviceGiven = false;  // set in the environment: a device's Minitel gets KORVAN as its modem
   // KORVAN_SPEED: the line's speed, which the set-up switches the Minitel to.

@@ -77,7 +77,7 @@ const NetworkModule* Load(std::string& error) {
     return nullptr;
   }
   if (module->revision != kNetworkModuleRevision || module->addressSize != sizeof(ServiceAddress) ||
-      module->loopSize != sizeof(EventLoop)) {
+      module->loopSize != sizeof(EventLoop) || module->linkSize != sizeof(LinkOptions)) {
     error = path + ": from another build of the programs";
     return nullptr;
   }
@@ -86,13 +86,14 @@ const NetworkModule* Load(std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<Service> MakeNetworkService(const ServiceAddress& address, pc::Machine& machine) {
+std::unique_ptr<Service> MakeNetworkService(const ServiceAddress& address, const LinkOptions& link,
+                                           pc::Machine& machine) {
   static std::string error;
   static const NetworkModule* const module = Load(error);
   if (!module)
     return std::make_unique<UnavailableService>(address.Name() + ": the network services cannot be loaded (" +
                                                 error + ")");
-  return std::unique_ptr<Service>(module->make(address, MachineEventLoop(machine).release()));
+  return std::unique_ptr<Service>(module->make(address, link, MachineEventLoop(machine).release()));
 }
 
 }  // namespace services

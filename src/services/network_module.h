@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "services/event_loop.h"
+#include "services/link_options.h"
 #include "services/service.h"
 #include "services/service_address.h"
 
@@ -28,13 +29,15 @@ struct NetworkModule {
   int revision;
   size_t addressSize;
   size_t loopSize;
+  size_t linkSize;
   // A TCP or WebSocket service on `loop`, which it keeps.
-  Service* (*make)(const ServiceAddress& address, EventLoop* loop);
+  Service* (*make)(const ServiceAddress& address, const LinkOptions& link, EventLoop* loop);
 };
-constexpr int kNetworkModuleRevision = 1;
+constexpr int kNetworkModuleRevision = 2;
 
 // The service from the module; when the module cannot be loaded, one whose
 // session fails with a reason naming the module file.
-std::unique_ptr<Service> MakeNetworkService(const ServiceAddress& address, pc::Machine& machine);
+std::unique_ptr<Service> MakeNetworkService(const ServiceAddress& address, const LinkOptions& link,
+                                           pc::Machine& machine);
 
 }  // namespace services

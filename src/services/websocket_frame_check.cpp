@@ -25,7 +25,7 @@ bool IsSendableCloseCode(unsigned code) {
 }
 }  // namespace
 
-size_t FrameCheck::Feed(const uint8_t* data, size_t length) {
+size_t FrameCheck::Feed(uint8_t* data, size_t length) {
   if (broken()) return 0;
   size_t frameStart = 0;  // where the current frame began in `data`
   size_t at = 0;
@@ -44,6 +44,7 @@ size_t FrameCheck::Feed(const uint8_t* data, size_t length) {
     }
     const uint8_t byte = data[at++];
     if (part_ == Part::Header) {
+      if (have_ == 0) PassAsBytes(data[at - 1]);
       header_[have_++] = byte;
       if (have_ < need_) continue;
       if (!JudgeHeader()) return frameStart;
@@ -59,6 +60,13 @@ size_t FrameCheck::Feed(const uint8_t* data, size_t length) {
     }
   }
   return length;
+}
+
+void FrameCheck::PassAsBytes(uint8_t& first) {
+  const uint8_t opcode = first & kOpcodeBits;
+  if (opcode != kText && opcode != kBinary) return;
+  lastMessageText_ = opcode == kText;
+  first = static_cast<uint8_t>((first & ~kOpcodeBits) | kBinary);
 }
 
 bool FrameCheck::JudgeHeader() {

@@ -2,6 +2,9 @@
 // bytes as they pass on their way to the frame library, so that a broken
 // rule is named for what the peer did ("sent a masked frame") where the
 // library would only close. Only the first broken rule counts.
+// A text frame is passed on marked as binary: a videotex stream sent in text
+// frames carries bytes 0x80-0xFF that are no UTF-8, and the frame library
+// would close on them; what the message really was is kept apart.
 #pragma once
 
 #include <cstddef>
@@ -18,9 +21,12 @@ constexpr size_t kMaxControlPayload = 125;
 
 class FrameCheck {
  public:
-  // The next bytes of the server's stream. Gives how many of them come
-  // before the frame that broke a rule (all of them while none is broken).
-  size_t Feed(const uint8_t* data, size_t length);
+  // The next bytes of the server's stream, a text frame's opcode turned into
+  // binary's. Gives how many of them come before the frame that broke a rule
+  // (all of them while none is broken).
+  size_t Feed(uint8_t* data, size_t length);
+  // The last text or binary message whose header has passed was text.
+  bool lastMessageText() const { return lastMessageText_; }
   bool broken() const { return !why_.empty(); }
   // What the peer did, as "sent a masked frame (a server never masks)".
   const std::string& why() const { return why_; }
@@ -29,6 +35,8 @@ class FrameCheck {
 
  private:
   enum class Part : uint8_t { Header, Length, Payload };
+  // A frame's first byte: a text frame's opcode made binary's.
+  void PassAsBytes(uint8_t& first);
   bool JudgeHeader();
   bool JudgeLength();
   bool JudgeClose();
@@ -45,6 +53,7 @@ class FrameCheck {
   bool inMessage_ = false;   // a fragmented text or binary message is open
   std::string close_;        // a close frame's payload, as it comes
   bool closeSeen_ = false;
+  bool lastMessageText_ = false;
   std::string why_;
 };
 

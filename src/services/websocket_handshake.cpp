@@ -60,15 +60,17 @@ std::string NewKey() {
   return Base64(nonce, sizeof nonce);
 }
 
-std::string Request(const std::string& hostHeader, const std::string& path, const std::string& key) {
+std::string Request(const std::string& hostHeader, const std::string& path, const std::string& key,
+                    const std::string& protocol) {
   return "GET " + (path.empty() ? std::string("/") : path) + " HTTP/1.1\r\nHost: " + hostHeader +
          "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: " + key +
-         "\r\nSec-WebSocket-Version: 13\r\n\r\n";
+         "\r\nSec-WebSocket-Version: 13\r\n" +
+         (protocol.empty() ? std::string() : "Sec-WebSocket-Protocol: " + protocol + "\r\n") + "\r\n";
 }
 
 bool AnswerComplete(const std::string& answer) { return answer.find("\r\n\r\n") != std::string::npos; }
 
-bool Accepted(const std::string& answer, const std::string& key, std::string& why) {
+bool Accepted(const std::string& answer, const std::string& key, const std::string& protocol, std::string& why) {
   const std::string status = answer.substr(0, answer.find("\r\n"));
   if (StatusCode(status) != kSwitchingProtocols) {
     why = "the service refused the WebSocket (" + status + ")";
@@ -79,6 +81,17 @@ bool Accepted(const std::string& answer, const std::string& key, std::string& wh
   SHA1(reinterpret_cast<const uint8_t*>(expected.data()), expected.size(), digest);
   if (Header(answer, "Sec-WebSocket-Accept") != Base64(digest, sizeof digest)) {
     why = "a wrong WebSocket handshake";
+    return false;
+  }
+  // The server names the one subprotocol it took, and only one asked for.
+  const std::string answered = Header(answer, "Sec-WebSocket-Protocol");
+  if (answered != protocol) {
+    if (protocol.empty())
+      why = "the service answered with the subprotocol '" + answered + "', which was not asked for";
+    else if (answered.empty())
+      why = "the service does not speak the subprotocol '" + protocol + "'";
+    else
+      why = "the service answered with the subprotocol '" + answered + "', not '" + protocol + "'";
     return false;
   }
   return true;

@@ -14,12 +14,14 @@ constexpr size_t kMaxAnswerBytes = 16 * 1024;
 
 // Sixteen random bytes in base64, as the request's Sec-WebSocket-Key.
 std::string NewKey();
-// The request for `path` on the server named by `hostHeader`.
-std::string Request(const std::string& hostHeader, const std::string& path, const std::string& key);
+// The request for `path` on the server named by `hostHeader`, asking for the
+// subprotocol `protocol` when it is not empty.
+std::string Request(const std::string& hostHeader, const std::string& path, const std::string& key,
+                    const std::string& protocol = "");
 // The answer is whole once it holds its empty line.
 bool AnswerComplete(const std::string& answer);
-// True when the whole answer opens the WebSocket asked with `key`;
-// otherwise why not.
-bool Accepted(const std::string& answer, const std::string& key, std::string& why);
+// True when the whole answer opens the WebSocket asked with `key` and the
+// subprotocol `protocol` (none when it is empty); otherwise why not.
+bool Accepted(const std::string& answer, const std::string& key, const std::string& protocol, std::string& why);
 
 }  // namespace services::websocket

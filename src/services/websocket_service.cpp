@@ -59,8 +59,8 @@ struct WebSocketService::Callbacks {
   static constexpr wslay_event_callbacks kTable = {Recv, Send, Mask, FrameStart, FrameChunk, nullptr, nullptr};
 };
 
-WebSocketService::WebSocketService(std::unique_ptr<EventLoop> loop, ServiceAddress address)
-    : loop_(std::move(loop)), address_(std::move(address)), connector_(*loop_) {}
+WebSocketService::WebSocketService(std::unique_ptr<EventLoop> loop, ServiceAddress address, LinkOptions link)
+    : loop_(std::move(loop)), address_(std::move(address)), link_(std::move(link)), connector_(*loop_) {}
 
 WebSocketService::~WebSocketService() { Release(); }
 
@@ -88,7 +88,7 @@ void WebSocketService::Connected(int fd, const std::string& error) {
   if (!stream_.Open(fd, address_.secure ? address_.host : std::string(), why)) return Fail(Where() + ": " + why);
   state_ = address_.secure ? State::Tls : State::Handshake;
   key_ = websocket::NewKey();
-  request_ = websocket::Request(address_.HostHeader(), address_.path, key_);
+  request_ = websocket::Request(address_.HostHeader(), address_.path, key_, link_.protocol);
   answer_.clear();
   Pump();
 }
@@ -145,12 +145,29 @@ long WebSocketService::WriteTransport(const uint8_t* data, size_t length, bool& 
 
 void WebSocketService::FrameStarts(uint8_t opcode) {
   frameOpcode_ = opcode;
-  if (opcode == WSLAY_TEXT_FRAME || opcode == WSLAY_BINARY_FRAME) messageOpcode_ = opcode;
+  // The check passes text frames on as binary: it knows what they were.
+  if (opcode == WSLAY_BINARY_FRAME) messageOpcode_ = check_.lastMessageText() ? WSLAY_TEXT_FRAME : WSLAY_BINARY_FRAME;
 }
 
 void WebSocketService::FrameData(const uint8_t* data, size_t length) {
-  if (frameOpcode_ == WSLAY_TEXT_FRAME || frameOpcode_ == WSLAY_BINARY_FRAME || frameOpcode_ == WSLAY_CONTINUATION_FRAME)
+  if (frameOpcode_ == WSLAY_BINARY_FRAME || frameOpcode_ == WSLAY_CONTINUATION_FRAME) {
     in_.append(reinterpret_cast<const char*>(data), length);
+    SchedulePing();
+  }
+}
+
+void WebSocketService::SchedulePing() {
+  loop_->Cancel(ping_);
+  ping_ = 0;
+  if (link_.pingSeconds == 0 || state_ != State::Open) return;
+  ping_ = loop_->ScheduleAfter(static_cast<pc::Nanos>(link_.pingSeconds) * pc::kNanosPerSecond, [this] {
+    ping_ = 0;
+    if (state_ != State::Open || !frames_) return;
+    const wslay_event_msg ping{WSLAY_PING, nullptr, 0};
+    wslay_event_queue_msg(frames_, &ping);
+    SchedulePing();
+    Pump();
+  });
 }
 
 // Runs every step that can make progress now, then watches for the rest.
@@ -204,7 +221,7 @@ bool WebSocketService::StepHandshake() {
     answer_ += static_cast<char>(b);
   }
   std::string why;
-  if (!websocket::Accepted(answer_, key_, why)) {
+  if (!websocket::Accepted(answer_, key_, link_.protocol, why)) {
     Fail(Where() + ": " + why);
     return false;
   }
@@ -216,6 +233,7 @@ bool WebSocketService::StepHandshake() {
   loop_->Cancel(timeout_);
   timeout_ = 0;
   state_ = State::Open;
+  SchedulePing();
   Ready();
   return true;
 }
@@ -278,6 +296,7 @@ void WebSocketService::Send(uint8_t value) {
   if (Outgoing() >= kMaxPendingOut) return;  // a service that reads nothing: drop, as a full line would
   const wslay_event_msg message{messageOpcode_, &value, 1};
   wslay_event_queue_msg(frames_, &message);
+  SchedulePing();
   Pump();
 }
 
@@ -304,10 +323,11 @@ void WebSocketService::RefusePeer() {
 void WebSocketService::End() {
   // What the service sent before it closed is still shown.
   if (reason_.empty() && frames_ && !wslay_event_get_close_received(frames_) && !check_.closeSeen()) {
-    // The frame library closed on a rule of its own.
+    // The frame library closed on a rule of its own (a close frame's reason
+    // that is not UTF-8), or the connection went.
     const bool badText = wslay_event_get_close_sent(frames_) &&
                          wslay_event_get_status_code_sent(frames_) == WSLAY_CODE_INVALID_FRAME_PAYLOAD_DATA;
-    reason_ = Where() + (badText ? ": the service sent text that is not UTF-8" : ": connection lost");
+    reason_ = Where() + (badText ? ": the service closed with a reason that is not UTF-8" : ": connection lost");
   }
   Release();
   state_ = State::Gone;
@@ -341,6 +361,8 @@ void WebSocketService::Release() {
   connector_.Cancel();
   loop_->Cancel(timeout_);
   timeout_ = 0;
+  loop_->Cancel(ping_);
+  ping_ = 0;
   if (frames_) wslay_event_context_free(frames_);
   frames_ = nullptr;
   if (stream_.IsOpen()) loop_->Unwatch(stream_.fd());

@@ -1,7 +1,9 @@
 // A videotex service reached over WebSocket (ws://, or wss:// through TLS):
 // the opening handshake over the connection, then the frames through wslay.
-// The service's frames, text or binary, are its stream; what the user sends
-// goes out in frames of the kind it last used. Frames are read only as the
+// The service's frames, text or binary, are its stream (a text frame's bytes
+// are taken as they come, UTF-8 or not); what the user sends goes out in
+// frames of the kind it last used. A subprotocol may be asked for, and the
+// link kept alive by a ping once it has been idle a while. Frames are read only as the
 // modem takes their bytes, and only while the service reads what it is sent
 // (pongs included), so a fast sender is held back by TCP's flow control and
 // memory stays bounded. A frame that breaks the protocol ends the session
@@ -14,6 +16,7 @@
 
 #include "platform/clock.h"
 #include "services/event_loop.h"
+#include "services/link_options.h"
 #include "services/service.h"
 #include "services/service_address.h"
 #include "services/socket_stream.h"
@@ -27,7 +30,7 @@ namespace services {
 class WebSocketService : public Service {
  public:
   // `secure`: wss://, with the server's certificate checked against the host.
-  WebSocketService(std::unique_ptr<EventLoop> loop, ServiceAddress address);
+  WebSocketService(std::unique_ptr<EventLoop> loop, ServiceAddress address, LinkOptions link = {});
   ~WebSocketService() override;
 
   void Connect() override;
@@ -67,9 +70,12 @@ class WebSocketService : public Service {
   long WriteTransport(const uint8_t* data, size_t length, bool& wouldBlock);
   void FrameStarts(uint8_t opcode);
   void FrameData(const uint8_t* data, size_t length);
+  // The keepalive ping, due once the link has been idle for its period.
+  void SchedulePing();
 
   std::unique_ptr<EventLoop> loop_;
   ServiceAddress address_;
+  LinkOptions link_;
   TcpConnector connector_;
   SocketStream stream_;
   State state_ = State::Closed;
@@ -89,6 +95,7 @@ class WebSocketService : public Service {
   uint8_t messageOpcode_ = 0;  // the kind of the service's last message (binary at first)
   std::string reason_;
   EventLoop::EventId timeout_ = 0;
+  EventLoop::EventId ping_ = 0;
 };
 
 }  // namespace services

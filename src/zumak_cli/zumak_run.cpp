@@ -15,6 +15,7 @@
 #include "platform/machine.h"
 #include "platform/platform_settings.h"
 #include "script/engine.h"
+#include "services/service_choice.h"
 #include "script/library/library.h"
 #include "script/run_loop.h"
 #include "sim/sim_com_line.h"
@@ -38,6 +39,14 @@ int RunZumak(const ZumakOptions& options) {
   if (options.line && !pc::ReadPlatformSettings(platform, error)) {
     std::fprintf(stderr, "zumak: %s\n", error.c_str());
     return kNoLine;
+  }
+  // A service that cannot be is a setting's fault, told before anything runs.
+  services::ServiceChoice service;
+  if (options.line && platform.serviceGiven &&
+      !services::ChooseService(platform.service, "KORVAN_SERVICE", services::ServicesPlaces::FromEnvironment(),
+                               service, error)) {
+    std::fprintf(stderr, "zumak: %s\n", error.c_str());
+    return kBadSetting;
   }
   pc::MachineConfig config;
   config.clockMode = pc::ClockMode::Host;

@@ -29,7 +29,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"minitel", {"common", "platform", "serial", "videotex", "script", "line"}},
     {"shell", {"common", "platform", "screen", "serial", "videotex", "script", "settings", "line", "minitel"}},
     {"zumak_cli",
-     {"common", "platform", "serial", "videotex", "script", "settings", "line", "minitel", "sim", "modem"}},
+     {"common", "platform", "serial", "videotex", "script", "settings", "line", "minitel", "sim", "modem", "services"}},
     {"sim", {"common", "platform", "serial", "videotex", "services"}},
     {"vdt_send", {"common", "platform", "serial", "videotex", "settings", "line"}},
 };

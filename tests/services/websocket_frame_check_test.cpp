@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "services/websocket_peer.h"
 
@@ -61,7 +62,7 @@ const Case kCases[] = {
 
 TEST(FrameCheck, EachBrokenRuleByItsName) {
   for (const Case& c : kCases) {
-    const std::string stream = kGood + c.stream;
+    std::string stream = kGood + c.stream;
     // In one read, and a byte at a time: the same verdict.
     for (size_t step : {stream.size(), size_t{1}}) {
       FrameCheck check;
@@ -69,7 +70,7 @@ TEST(FrameCheck, EachBrokenRuleByItsName) {
       bool stopped = false;
       for (size_t at = 0; at < stream.size() && !stopped; at += step) {
         const size_t n = std::min(step, stream.size() - at);
-        const size_t good = check.Feed(reinterpret_cast<const uint8_t*>(stream.data() + at), n);
+        const size_t good = check.Feed(reinterpret_cast<uint8_t*>(stream.data() + at), n);
         passed += good;
         stopped = good < n;
       }
@@ -90,12 +91,43 @@ TEST(FrameCheck, EachBrokenRuleByItsName) {
   }
 }
 
+TEST(FrameCheck, TextFramesPassAsBinaryAndAreRemembered) {
+  // 0x80-0xFF in a text frame: a videotex page, no UTF-8.
+  const std::string page = "\x0c\x1b\x41\xe9\xff";
+  const std::string stream = Frame(0x81, page) + Frame(0x89, "p") + Frame(0x02, "a") + Frame(0x80, "b") +
+                             Frame(0x01, "c") + Frame(0x80, "d");
+  // Whole, and a byte at a time: the header's first byte is rewritten alone.
+  for (size_t step : {stream.size(), size_t{1}}) {
+    std::string bytes = stream;
+    FrameCheck check;
+    std::vector<bool> text;  // after each frame's first byte
+    size_t frameAt = 0;
+    for (size_t at = 0; at < bytes.size(); at += step) {
+      EXPECT_EQ(check.Feed(reinterpret_cast<uint8_t*>(bytes.data() + at), std::min(step, bytes.size() - at)),
+                std::min(step, bytes.size() - at));
+      if (step == 1 && at == frameAt) {
+        text.push_back(check.lastMessageText());
+        frameAt += 2 + static_cast<uint8_t>(bytes[at + 1]);
+      }
+    }
+    EXPECT_FALSE(check.broken()) << check.why();
+    EXPECT_EQ(bytes, Frame(0x82, page) + Frame(0x89, "p") + Frame(0x02, "a") + Frame(0x80, "b") + Frame(0x02, "c") +
+                         Frame(0x80, "d"))
+        << "step " << step;
+    EXPECT_TRUE(check.lastMessageText());
+    if (step == 1) {
+      // A ping and a continuation leave the message's kind as it was.
+      EXPECT_EQ(text, (std::vector<bool>{true, true, false, false, true, true}));
+    }
+  }
+}
+
 TEST(FrameCheck, AWholeCloseFrameIsSeen) {
   FrameCheck check;
-  const std::string stream = kGood + Frame(0x88, Bytes({0x03, 0xE8}));
-  check.Feed(reinterpret_cast<const uint8_t*>(stream.data()), stream.size() - 1);
+  std::string stream = kGood + Frame(0x88, Bytes({0x03, 0xE8}));
+  check.Feed(reinterpret_cast<uint8_t*>(stream.data()), stream.size() - 1);
   EXPECT_FALSE(check.closeSeen());
-  check.Feed(reinterpret_cast<const uint8_t*>(stream.data()) + stream.size() - 1, 1);
+  check.Feed(reinterpret_cast<uint8_t*>(stream.data()) + stream.size() - 1, 1);
   EXPECT_TRUE(check.closeSeen());
   EXPECT_FALSE(check.broken());
 }

@@ -87,6 +87,42 @@ class PeerLink {
   SSL* ssl_;
 };
 
+// A frame as the client sent it: its opcode and its payload unmasked.
+struct ClientFrame {
+  uint8_t opcode = 0;
+  std::string payload;
+};
+
+// The client's next frame; false once it has gone.
+inline bool ReadClientFrame(PeerLink& link, ClientFrame& frame) {
+  const int first = link.ReadByte();
+  const int second = link.ReadByte();
+  if (first < 0 || second < 0) return false;
+  uint64_t length = static_cast<uint64_t>(second & 0x7F);
+  const int more = length == 126 ? 2 : length == 127 ? 8 : 0;
+  if (more) length = 0;
+  for (int i = 0; i < more; ++i) {
+    const int c = link.ReadByte();
+    if (c < 0) return false;
+    length = length << 8 | static_cast<uint64_t>(c);
+  }
+  uint8_t mask[4] = {};
+  if (second & 0x80)
+    for (uint8_t& m : mask) {
+      const int c = link.ReadByte();
+      if (c < 0) return false;
+      m = static_cast<uint8_t>(c);
+    }
+  frame.opcode = static_cast<uint8_t>(first & 0x0F);
+  frame.payload.clear();
+  for (uint64_t i = 0; i < length; ++i) {
+    const int c = link.ReadByte();
+    if (c < 0) return false;
+    frame.payload += static_cast<char>(c ^ mask[i % 4]);
+  }
+  return true;
+}
+
 // A frame as a server sends it (never masked): the first byte (FIN, RSV and
 // opcode) and the payload, its length in the shortest form.
 inline std::string Frame(uint8_t first, const std::string& payload) {
@@ -111,6 +147,7 @@ class WebSocketPeer {
   struct Options {
     bool tls = false;
     int family = AF_INET;
+    std::string protocol;  // the subprotocol the answer names, if any
   };
 
   explicit WebSocketPeer(Scene scene) : WebSocketPeer(Options{}, std::move(scene)) {}
@@ -167,9 +204,11 @@ class WebSocketPeer {
     SHA1(reinterpret_cast<const unsigned char*>(key.data()), key.size(), digest);
     char accept[64];
     EVP_EncodeBlock(reinterpret_cast<unsigned char*>(accept), digest, sizeof digest);
+    const std::string protocol =
+        options_.protocol.empty() ? "" : "Sec-WebSocket-Protocol: " + options_.protocol + "\r\n";
     return link.Write(std::string("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n"
                                   "Connection: Upgrade\r\nSec-WebSocket-Accept: ") +
-                      accept + "\r\n\r\n");
+                      accept + "\r\n" + protocol + "\r\n");
   }
 
   Options options_;

@@ -50,7 +50,7 @@ TEST_F(PeerSession, AFrameHeaderSplitAcrossReadsKeepsTheSocketWatched) {
   const std::string page = "\x0c" "Bonjour";
   const std::string longer(200, 'x');  // its length in two more bytes
   for (bool tls : {false, true}) {
-    WebSocketPeer peer({tls}, [&](PeerLink& link) {
+    WebSocketPeer peer({tls, AF_INET, ""}, [&](PeerLink& link) {
       link.WriteEach(Frame(0x82, page) + Frame(0x82, longer), 1ms);
       link.ReadAll();
     });
@@ -128,7 +128,6 @@ TEST_F(PeerSession, ProtocolErrorsAreNamedForWhatThePeerDid) {
       {Frame(0x89, std::string(200, 'p')), "the service sent a control frame of 200 bytes (125 at most)"},
       {Bytes({0x82, 0x7F, 0x40, 0, 0, 0, 0, 0, 0, 0}), "the service sent a frame of 4611686018427387904 bytes"},
       {Frame(0x80, "x"), "the service sent a continuation frame with no message to continue"},
-      {Frame(0x81, "\xff"), "the service sent text that is not UTF-8"},
   };
   for (const Case& c : cases) {
     WebSocketPeer peer([&](PeerLink& link) {
@@ -165,7 +164,7 @@ TEST_F(PeerSession, ACloseWithACodeAPeerMaySendEndsQuietly) {
 }
 
 TEST_F(PeerSession, AnIpv6AddressGoesInBracketsInTheHostHeader) {
-  WebSocketPeer peer({false, AF_INET6}, [](PeerLink& link) { link.ReadAll(); });
+  WebSocketPeer peer({false, AF_INET6, ""}, [](PeerLink& link) { link.ReadAll(); });
   if (!peer.Listening()) GTEST_SKIP() << "this host has no IPv6 loopback";
   const std::string url = peer.Url("/page?x=1");
   const std::string port = url.substr(url.rfind(':') + 1, url.find('/', 8) - url.rfind(':') - 1);
