@@ -10,6 +10,7 @@
 #include "services/loopback_server.h"
 #include "sim/modem_session.h"
 #include "support/child_process.h"
+#include "support/temp_directory.h"
 
 namespace services {
 namespace {
@@ -65,6 +66,36 @@ TEST_F(WebSocketSession, TextFramesToo) {
   FromPc("z");  // answered in a text frame, as the service speaks
   ASSERT_TRUE(Drive([&] { return frames.bytes.size() >= kReport.size() + 8; }));
   EXPECT_EQ(frames.bytes.substr(kReport.size() + 6), "<z");
+}
+
+TEST_F(WebSocketSession, ATextFrameBringsBytes0x80To0xFFAsTheyAre) {
+  if (!HavePythonWebsockets()) GTEST_SKIP() << "python3-websockets is not installed";
+  PythonServer server;
+  Start(server.Url("/latin"));
+  ASSERT_TRUE(Drive([&] { return frames.bytes.size() >= kReport.size() + 6 || !failures.empty(); }));
+  EXPECT_EQ(frames.bytes, kReport + "\x0c\xe9t\xe9\x80\xff");
+  EXPECT_TRUE(failures.empty()) << failures[0];
+  EXPECT_TRUE(Online());
+}
+
+// A service of the services file, reached by its name with its subprotocol.
+TEST_F(WebSocketSession, AServiceOfTheDirectoryIsReachedWithItsSubprotocol) {
+  if (!HavePythonWebsockets()) GTEST_SKIP() << "python3-websockets is not installed";
+  PythonServer server;
+  korvan::TempDirectory dir;
+  dir.Write("services", "VDT " + server.Url("/protocol") + " protocol=videotex\nOTHER " + server.Url("/protocol") +
+                            " protocol=chat\n");
+  korvan::ScopedEnv file("KORVAN_SERVICES", dir.path() + "/services");
+  Start("vdt");
+  ASSERT_TRUE(Drive([&] { return frames.bytes.size() >= kReport.size() + 24 || !failures.empty(); }));
+  EXPECT_EQ(frames.bytes, kReport + "\x0cSous-protocole videotex");
+  line.reset();
+  // One the service does not speak: refused at the handshake.
+  frames.bytes.clear();
+  Start("other");
+  ASSERT_TRUE(Drive([&] { return !failures.empty(); }));
+  EXPECT_NE(failures[0].find("the service does not speak the subprotocol 'chat'"), std::string::npos) << failures[0];
+  EXPECT_EQ(frames.bytes, "");
 }
 
 TEST_F(WebSocketSession, TheServiceClosingEndsTheSessionQuietly) {
