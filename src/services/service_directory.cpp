@@ -138,6 +138,14 @@ const ServiceEntry* ServiceDirectory::Find(std::string_view name) const {
   return nullptr;
 }
 
+const ServiceEntry* ServiceDirectory::Choose(std::string_view typed) const {
+  if (typed.empty() || typed.size() > 4 || typed.find_first_not_of("0123456789") != std::string_view::npos)
+    return Find(typed);
+  size_t number = 0;
+  for (char c : typed) number = number * 10 + static_cast<size_t>(c - '0');
+  return number >= 1 && number <= entries.size() ? &entries[number - 1] : nullptr;
+}
+
 bool IsServiceName(std::string_view text) {
   bool digitsOnly = true;
   for (char c : text) {

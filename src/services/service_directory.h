@@ -34,6 +34,9 @@ struct ServiceDirectory {
   std::vector<ServiceEntry> entries;  // in the file's order
   // The entry of that name, without regard to case; null when none.
   const ServiceEntry* Find(std::string_view name) const;
+  // What is typed on the directory page: a line's number (from 1) or a
+  // name; null when it chooses none.
+  const ServiceEntry* Choose(std::string_view typed) const;
 };
 
 // The word that stands for the directory itself, never a service's name.

@@ -59,6 +59,16 @@ TEST(ServiceDirectory, EachLineIsAServiceWithItsSettings) {
   EXPECT_EQ(d.Find("MINIPAVI"), &d.entries[0]);
   EXPECT_EQ(d.Find("annu-2"), &d.entries[2]);
   EXPECT_EQ(d.Find("annu"), nullptr);
+  // On the directory page, a line's number or a name chooses.
+  struct Choice {
+    const char* typed;
+    const ServiceEntry* chosen;
+  } const choices[] = {
+      {"1", &d.entries[0]}, {"4", &d.entries[3]}, {"04", &d.entries[3]}, {"0", nullptr},
+      {"5", nullptr},       {"99999", nullptr},   {"", nullptr},         {"Teletel", &d.entries[1]},
+      {"2 ", nullptr},
+  };
+  for (const Choice& c : choices) EXPECT_EQ(d.Choose(c.typed), c.chosen) << "'" << c.typed << "'";
 }
 
 TEST(ServiceDirectory, ABadLineIsNamedByItsFileAndNumber) {
