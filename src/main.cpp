@@ -58,9 +58,7 @@ int main(int argc, char** argv) {
   std::string error;
   services::ServiceChoice service;
   if (!pc::ReadPlatformSettings(platform, error) ||
-      (platform.serviceGiven &&
-       !services::ChooseService(platform.service, "KORVAN_SERVICE", services::ServicesPlaces::FromEnvironment(),
-                                service, error))) {
+      (platform.serviceGiven && !services::ChooseServiceSetting(platform.service, service, error))) {
     std::fprintf(stderr, "korvan: %s\n", error.c_str());
     return 2;
   }

@@ -51,4 +51,8 @@ bool ChooseService(const std::string& setting, const std::string& settingName, c
   return true;
 }
 
+bool ChooseServiceSetting(const std::string& setting, ServiceChoice& choice, std::string& error) {
+  return ChooseService(setting, "KORVAN_SERVICE", ServicesPlaces::FromEnvironment(), choice, error);
+}
+
 }  // namespace services

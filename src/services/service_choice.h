@@ -27,5 +27,8 @@ struct ServiceChoice {
 // cannot be read says where ("FILE:LINE: why").
 bool ChooseService(const std::string& setting, const std::string& settingName, const ServicesPlaces& places,
                    ServiceChoice& choice, std::string& error);
+// KORVAN_SERVICE's value, the directory looked for where this process's
+// environment says.
+bool ChooseServiceSetting(const std::string& setting, ServiceChoice& choice, std::string& error);
 
 }  // namespace services

@@ -15,9 +15,9 @@
 #include "platform/machine.h"
 #include "platform/platform_settings.h"
 #include "script/engine.h"
-#include "services/service_choice.h"
 #include "script/library/library.h"
 #include "script/run_loop.h"
+#include "services/service_choice.h"
 #include "sim/sim_com_line.h"
 #include "zumak_cli/zumak_front.h"
 #include "zumak_cli/zumak_host.h"
@@ -40,11 +40,9 @@ int RunZumak(const ZumakOptions& options) {
     std::fprintf(stderr, "zumak: %s\n", error.c_str());
     return kNoLine;
   }
-  // A service that cannot be is a setting's fault, told before anything runs.
+  // A setting that names no service is told before anything runs.
   services::ServiceChoice service;
-  if (options.line && platform.serviceGiven &&
-      !services::ChooseService(platform.service, "KORVAN_SERVICE", services::ServicesPlaces::FromEnvironment(),
-                               service, error)) {
+  if (options.line && platform.serviceGiven && !services::ChooseServiceSetting(platform.service, service, error)) {
     std::fprintf(stderr, "zumak: %s\n", error.c_str());
     return kBadSetting;
   }
