@@ -1,5 +1,5 @@
-// The drawn page as a PNG picture (through libpng): an 8-colour palette, each
-// dot scale x scale pixels.
+// The drawn page as a PNG picture (deflated by zlib): an 8-colour palette,
+// each dot scale x scale pixels.
 #pragma once
 
 #include <cstdio>
@@ -20,7 +20,7 @@ constexpr int PictureWidth(const PictureOptions& o) { return kPageDotsWide * o.s
 constexpr int PictureHeight(const PictureOptions& o) { return kPageDotsHigh * o.scale; }
 
 // The PNG file's bytes into `png`; false (and `png` empty) when the scale is
-// out of range or libpng fails.
+// out of range or zlib fails.
 bool EncodePng(const PageDots& dots, const PictureOptions& options, std::string& png);
 
 // EncodePng written to `out`; false when it fails or the write does.
