@@ -1,6 +1,6 @@
 // PNG written straight through zlib: an 8-colour palette at four bits a
 // pixel, each row unfiltered, deflated in one call at a level chosen for
-// speed (see kDeflateLevel).
+// speed (kPictureDeflateLevel).
 #include "picture/png_picture.h"
 
 #include <zlib.h>
@@ -13,10 +13,6 @@
 namespace korvan {
 
 namespace {
-
-// Pages are long runs of a few colours: level 1 (zlib's fastest matcher)
-// costs a fraction of the default level 6 for files a few percent larger.
-constexpr int kDeflateLevel = 1;
 
 void AppendBigEndian(std::string& out, uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
@@ -58,11 +54,12 @@ std::vector<uint8_t> PackedRows(const PageDots& dots, int scale) {
 
 bool EncodePng(const PageDots& dots, const PictureOptions& options, std::string& png) {
   png.clear();
-  if (options.scale < 1 || options.scale > kMaxPictureScale) return false;
+  if (options.scale < 1 || options.scale > kMaxPictureScale || options.deflateLevel < 0 || options.deflateLevel > 9)
+    return false;
   const std::vector<uint8_t> rows = PackedRows(dots, options.scale);
   uLongf deflatedSize = compressBound(static_cast<uLong>(rows.size()));
   std::vector<uint8_t> deflated(deflatedSize);
-  if (compress2(deflated.data(), &deflatedSize, rows.data(), static_cast<uLong>(rows.size()), kDeflateLevel) != Z_OK)
+  if (compress2(deflated.data(), &deflatedSize, rows.data(), static_cast<uLong>(rows.size()), options.deflateLevel) != Z_OK)
     return false;
 
   uint8_t header[13];

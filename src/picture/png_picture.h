@@ -10,10 +10,15 @@
 namespace korvan {
 
 constexpr int kMaxPictureScale = 8;
+// Pages are long runs of a few colours: zlib's fastest level costs a
+// fraction of its default (6) for files a few percent larger (see
+// bench/picture_bench.cpp, BM_EncodePngLevel).
+constexpr int kPictureDeflateLevel = 1;
 
 struct PictureOptions {
   int scale = 1;            // 1 to kMaxPictureScale
   bool greyLevels = false;  // a monochrome Minitel's grey levels
+  int deflateLevel = kPictureDeflateLevel;  // zlib's 0 to 9
 };
 
 constexpr int PictureWidth(const PictureOptions& o) { return kPageDotsWide * o.scale; }
