@@ -94,7 +94,8 @@ void FillRowPaper(PageDots& dots, const PageBuffer& page, int row) {
       if (IsCompanionCell(below) || (DrawnSize(a, row + 1) & attr::kDoubleHeight) == 0 || (a & attr::kInverse))
         continue;
       topHalf[column] = HoldsPart(page, column, row, a);
-      if (a & attr::kDoubleWidth) topHalf[column + 1] = column + 1 < kPageColumns && HoldsPart(page, column + 1, row, a);
+      if ((a & attr::kDoubleWidth) && column + 1 < kPageColumns)
+        topHalf[column + 1] = HoldsPart(page, column + 1, row, a);
     }
   }
   uint8_t zone = 0;

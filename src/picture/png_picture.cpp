@@ -32,19 +32,23 @@ void AppendChunk(std::string& out, const char type[5], const uint8_t* data, size
 // none), then two pixels a byte, each dot repeated `scale` times across and
 // each row `scale` times down.
 std::vector<uint8_t> PackedRows(const PageDots& dots, int scale) {
-  const size_t rowBytes = 1 + static_cast<size_t>(kPageDotsWide * scale + 1) / 2;
-  std::vector<uint8_t> rows(rowBytes * kPageDotsHigh * static_cast<size_t>(scale), 0);
+  const size_t width = static_cast<size_t>(kPageDotsWide * scale);  // even
+  const size_t rowBytes = 1 + width / 2;
+  std::vector<uint8_t> rows(rowBytes * kPageDotsHigh * static_cast<size_t>(scale));
+  uint8_t widened[kPageDotsWide * kMaxPictureScale];
   uint8_t* out = rows.data();
   for (const auto& line : dots.colour) {
-    uint8_t* first = out;
-    int pixel = 0;
-    for (uint8_t dot : line) {
-      for (int i = 0; i < scale; ++i, ++pixel) {
-        const uint8_t code = dot & 7;
-        out[1 + pixel / 2] |= static_cast<uint8_t>((pixel & 1) ? code : code << 4);
-      }
+    const uint8_t* pixels = line;
+    if (scale > 1) {
+      uint8_t* w = widened;
+      for (uint8_t dot : line)
+        for (int i = 0; i < scale; ++i) *w++ = dot;
+      pixels = widened;
     }
-    out += rowBytes;
+    uint8_t* first = out;
+    *out++ = 0;
+    for (size_t x = 0; x < width; x += 2)
+      *out++ = static_cast<uint8_t>(((pixels[x] & 7) << 4) | (pixels[x + 1] & 7));
     for (int i = 1; i < scale; ++i, out += rowBytes) std::memcpy(out, first, rowBytes);
   }
   return rows;
@@ -57,9 +61,10 @@ bool EncodePng(const PageDots& dots, const PictureOptions& options, std::string&
   if (options.scale < 1 || options.scale > kMaxPictureScale || options.deflateLevel < 0 || options.deflateLevel > 9)
     return false;
   const std::vector<uint8_t> rows = PackedRows(dots, options.scale);
-  uLongf deflatedSize = compressBound(static_cast<uLong>(rows.size()));
+  const uLong size = static_cast<uLong>(rows.size());
+  uLongf deflatedSize = compressBound(size);
   std::vector<uint8_t> deflated(deflatedSize);
-  if (compress2(deflated.data(), &deflatedSize, rows.data(), static_cast<uLong>(rows.size()), options.deflateLevel) != Z_OK)
+  if (compress2(deflated.data(), &deflatedSize, rows.data(), size, options.deflateLevel) != Z_OK)
     return false;
 
   uint8_t header[13];

@@ -10,8 +10,9 @@
 namespace korvan {
 
 constexpr int kMaxPictureScale = 8;
-// Pages are long runs of a few colours: zlib's fastest level costs a
-// fraction of its default (6) for files a few percent larger (see
+// zlib's fastest level: on real pages it deflates twice as fast as its
+// default (6), for files of about 1.7 KB instead of 1.0 KB, which is
+// nothing to keep; row filters and run-length matching gain neither (see
 // bench/picture_bench.cpp, BM_EncodePngLevel).
 constexpr int kPictureDeflateLevel = 1;
 

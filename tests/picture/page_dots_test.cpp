@@ -19,10 +19,12 @@ using services::PageBuilder;
 // from the top of the shape. Twice as high, the shape starts one dot down.
 GlyphDots ScaledPart(const GlyphDots& shape, int wide, int high, int partColumn, int partRow) {
   GlyphDots part{};
-  for (int y = 0; y < 10; ++y)
+  for (int y = 0; y < 10; ++y) {
+    const int boxRow = partRow * 10 + y - (high - 1);
+    if (boxRow < 0) continue;
     for (int x = 0; x < 8; ++x)
-      if (partRow * 10 + y - (high - 1) >= 0 && shape[(partRow * 10 + y - (high - 1)) / high] & (0x80 >> ((partColumn * 8 + x) / wide)))
-        part[y] |= static_cast<uint8_t>(0x80 >> x);
+      if (shape[boxRow / high] & (0x80 >> ((partColumn * 8 + x) / wide))) part[y] |= static_cast<uint8_t>(0x80 >> x);
+  }
   return part;
 }
 
