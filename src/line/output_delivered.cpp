@@ -1,4 +1,4 @@
-// Draining the line, then one status probe answered.
+// The line drained behind a status probe, and the probe answered.
 #include "line/output_delivered.h"
 
 #include "line/link.h"

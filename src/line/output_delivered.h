@@ -11,10 +11,10 @@ namespace korvan {
 
 // A status probe queued behind everything, the transmit ring drained, and
 // the probe's reply awaited (a Minitel answers in order, so the reply comes
-// once everything before the probe has been shown). `speedIndex` is the line's speed in
-// kSpeedTable; the wait allows for a kilobyte held by an adapter on the
-// way. false when no reply came in that time, or Ctrl-Break ended the wait
-// (when the setup watches it).
+// once everything before the probe has been shown). `speedIndex` is the
+// line's speed in kSpeedTable; the wait allows for a kilobyte held by an
+// adapter on the way. false when no reply came in that time, or Ctrl-Break
+// ended the wait (when the setup watches it).
 bool WaitOutputDelivered(MinitelSetup& setup, uint8_t speedIndex);
 
 }  // namespace korvan

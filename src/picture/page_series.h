@@ -26,16 +26,18 @@ class PageSink {
   virtual bool PageEnded(const VideotexTerminal& t) = 0;
 };
 
-// A page whose look nothing changed before the next clear (protocol bytes
-// ahead of the first page, a clear after a clear, invisible spaces) was
-// never seen and is no page of its own: its bytes go with the next page. The last page counts when anything
-// came after its clear, so a stream that ends by clearing the screen ends on
-// a blank page; a stream that showed nothing gives one blank page.
 // How many bytes at the start of a stream are a file header, not videotex:
 // some page files begin with their length as four bytes, high byte first,
 // of which the first two are 0 (the Minitel would draw the low ones).
 size_t FileHeaderLength(const uint8_t* data, size_t count);
 
+// A page whose look nothing changed before the next clear (protocol bytes
+// ahead of the first page, a clear after a clear, invisible spaces) was
+// never seen and is no page of its own: its bytes go with the next page.
+// The last page counts when anything came after its clear, so a stream that
+// ends by clearing the screen ends on a blank page; a stream that showed
+// nothing gives one blank page. A file header is kept with the first page's
+// bytes, never decoded.
 class PageSeries {
  public:
   // A terminal after a session's opening sequence; `drcs` false decodes as a
