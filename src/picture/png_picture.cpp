@@ -54,6 +54,26 @@ std::vector<uint8_t> PackedRows(const PageDots& dots, int scale) {
   return rows;
 }
 
+// The rows deflated as one zlib stream. A page's rows are 160 bytes long
+// and repeat within a few of them: an 8 KB window and small match tables
+// (64 KB in all, not zlib's default 320 KB) compress as well, faster, and
+// leave a one-page process less memory to fault in.
+bool Deflate(const std::vector<uint8_t>& rows, int level, std::vector<uint8_t>& out) {
+  constexpr int kWindowBits = 13;
+  constexpr int kMemoryLevel = 6;
+  z_stream z{};
+  if (deflateInit2(&z, level, Z_DEFLATED, kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  out.resize(deflateBound(&z, static_cast<uLong>(rows.size())));
+  z.next_in = const_cast<Bytef*>(rows.data());
+  z.avail_in = static_cast<uInt>(rows.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return done;
+}
+
 }  // namespace
 
 bool EncodePng(const PageDots& dots, const PictureOptions& options, std::string& png) {
@@ -61,11 +81,8 @@ bool EncodePng(const PageDots& dots, const PictureOptions& options, std::string&
   if (options.scale < 1 || options.scale > kMaxPictureScale || options.deflateLevel < 0 || options.deflateLevel > 9)
     return false;
   const std::vector<uint8_t> rows = PackedRows(dots, options.scale);
-  const uLong size = static_cast<uLong>(rows.size());
-  uLongf deflatedSize = compressBound(size);
-  std::vector<uint8_t> deflated(deflatedSize);
-  if (compress2(deflated.data(), &deflatedSize, rows.data(), size, options.deflateLevel) != Z_OK)
-    return false;
+  std::vector<uint8_t> deflated;
+  if (!Deflate(rows, options.deflateLevel, deflated)) return false;
 
   uint8_t header[13];
   const uint32_t width = static_cast<uint32_t>(PictureWidth(options));
@@ -86,11 +103,11 @@ bool EncodePng(const PageDots& dots, const PictureOptions& options, std::string&
     palette[code * 3 + 1] = c.green;
     palette[code * 3 + 2] = c.blue;
   }
-  png.reserve(deflatedSize + 128);
+  png.reserve(deflated.size() + 128);
   png.assign("\x89PNG\r\n\x1a\n", 8);
   AppendChunk(png, "IHDR", header, sizeof(header));
   AppendChunk(png, "PLTE", palette, sizeof(palette));
-  AppendChunk(png, "IDAT", deflated.data(), deflatedSize);
+  AppendChunk(png, "IDAT", deflated.data(), deflated.size());
   AppendChunk(png, "IEND", nullptr, 0);
   return true;
 }

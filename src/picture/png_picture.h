@@ -10,10 +10,10 @@
 namespace korvan {
 
 constexpr int kMaxPictureScale = 8;
-// zlib's fastest level: on real pages it deflates twice as fast as its
-// default (6), for files of about 1.7 KB instead of 1.0 KB, which is
-// nothing to keep; row filters and run-length matching gain neither (see
-// bench/picture_bench.cpp, BM_EncodePngLevel).
+// zlib's fastest level: on real pages it deflates two to three times as
+// fast as its default (6), for files of about 1.8 KB instead of 1.1 KB,
+// which is nothing to keep; row filters and run-length matching gain
+// neither (see bench/picture_bench.cpp, BM_EncodePngLevel).
 constexpr int kPictureDeflateLevel = 1;
 
 struct PictureOptions {
