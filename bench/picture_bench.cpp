@@ -81,6 +81,34 @@ void BM_EncodePng(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodePng)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
+// The deflate level's cost and gain on the busy page and, when set, on the
+// first pages of the corpus (drawn once): what kPictureDeflateLevel weighs.
+void BM_EncodePngLevel(benchmark::State& state) {
+  std::vector<std::unique_ptr<PageDots>> pages;
+  auto add = [&pages](const std::string& stream) {
+    const auto terminal = std::make_unique<Terminal>(stream);
+    pages.push_back(std::make_unique<PageDots>());
+    DrawPage(terminal->t, *pages.back());
+  };
+  add(BusyPage());
+  const std::vector<std::string> corpus = bench::CorpusFiles();
+  for (size_t i = 0; i < corpus.size() && i < 50; ++i) add(corpus[i]);
+  PictureOptions options;
+  options.deflateLevel = static_cast<int>(state.range(0));
+  std::string png;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (const auto& dots : pages) {
+      if (!EncodePng(*dots, options, png)) state.SkipWithError("not encoded");
+      bytes += png.size();
+    }
+  }
+  state.counters["bytes_per_page"] = static_cast<double>(bytes) / static_cast<double>(pages.size());
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pages.size()));
+}
+BENCHMARK(BM_EncodePngLevel)->Arg(1)->Arg(3)->Arg(6)->Arg(9)->Unit(benchmark::kMicrosecond);
+
 // Every page drawn and encoded at scale 1.
 class EncodingSink final : public PageSink {
  public:

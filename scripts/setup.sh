@@ -13,9 +13,10 @@ if [ "${1:-}" = --programs ]; then
   shift
 fi
 
-# Building and running korvan, zumak, korvan-vdt and minitel-sim (libpng
-# writes korvan-vdt's pictures of the page).
-packages=(cmake ninja-build g++ pkg-config libncurses-dev libc-ares-dev libwslay-dev libssl-dev libpng-dev)
+# Building and running korvan, zumak, korvan-vdt and minitel-sim (zlib
+# deflates korvan-vdt's pictures of the page, linked in from its archive;
+# libpng reads them back in the tests).
+packages=(cmake ninja-build g++ pkg-config libncurses-dev libc-ares-dev libwslay-dev libssl-dev zlib1g-dev libpng-dev)
 if ! $programs_only; then
   # The tests and benchmarks: GoogleTest, Google Benchmark, tmux for the
   # end-to-end tests, python3-websockets for a WebSocket service, mandoc and

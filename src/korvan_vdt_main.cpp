@@ -72,9 +72,10 @@ void Usage(FILE* out) {
       "                    row on top, flashing text lit and masked text hidden\n"
       "  -x, --scale N     with pictures: each dot N x N pixels (1 to 8)\n"
       "  -P, --pages DIR   one file per page of the stream into DIR (made if need\n"
-      "                    be), numbered in order: page-001.txt...; a page ends\n"
-      "                    where a form feed or CSI 2 J begins the next one, and at\n"
-      "                    the end of each FILE\n"
+      "                    be), numbered in order: page-0001.txt...; a page ends\n"
+      "                    where a form feed or CSI 2 J begins the next one after\n"
+      "                    something was seen, and at the end of each FILE; the\n"
+      "                    page files of that kind already in DIR are removed\n"
       "  -f, --format KIND with --pages: text (as printed), png (pictures) or vdt\n"
       "                    (each page's bytes of the stream)\n"
       "  -t, --to DEVICE   send each FILE as it is to the Minitel on the serial line\n"
@@ -127,7 +128,12 @@ class PageDecoder {
     for (uint8_t b : kOpeningSequence) FeedByte(terminal_, b);
   }
   bool Feed(const char* bytes, size_t count) {
-    for (size_t i = 0; i < count; ++i) FeedByte(terminal_, static_cast<uint8_t>(bytes[i]));
+    size_t i = 0;
+    if (!started_ && count > 0) {
+      started_ = true;
+      i = FileHeaderLength(reinterpret_cast<const uint8_t*>(bytes), count);
+    }
+    for (; i < count; ++i) FeedByte(terminal_, static_cast<uint8_t>(bytes[i]));
     return true;
   }
   const VideotexTerminal& terminal() const { return terminal_; }
@@ -136,6 +142,7 @@ class PageDecoder {
   PageBuffer page_;
   DrcsStore drcs_;
   VideotexTerminal terminal_;
+  bool started_ = false;  // past a file header, if any
 };
 
 // Reads the file ("-": standard input) through `feed` (a decoder's, or a
@@ -203,6 +210,9 @@ int WritePages(const Options& options, const std::vector<const char*>& files) {
     std::fprintf(stderr, "korvan-vdt: %s\n", out.error().c_str());
     return 1;
   }
+  if (out.removed() > 0)
+    std::fprintf(stderr, "korvan-vdt: removed %d earlier page file%s from %s\n", out.removed(),
+                 out.removed() == 1 ? "" : "s", options.pages);
   int status = 0;
   for (const char* file : files) {
     auto series = std::make_unique<PageSeries>(out, !options.noDrcs);
@@ -236,6 +246,8 @@ const char* ReadPictureArguments(const PictureArguments& given, size_t files, Op
   if (options.png != nullptr && options.pages != nullptr)
     return "--png draws one page; --pages DIR --format png draws them all";
   if (options.png != nullptr && files != 1) return "--png draws the page of one FILE";
+  const bool drawn = options.png != nullptr || (given.format != nullptr && std::string_view(given.format) == "png");
+  if (options.picture.greyLevels && !drawn && !options.colour) return "--grey goes with --colour or pictures";
   if (given.format != nullptr) {
     const std::string_view kind = given.format;
     if (options.pages == nullptr) return "--format goes with --pages";

@@ -7,6 +7,16 @@ endif()
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/korvan_vdt_main.cpp)
   add_executable(korvan-vdt korvan_vdt_main.cpp)
   target_link_libraries(korvan-vdt PRIVATE korvan_videotex korvan_videotex_colours korvan_picture korvan_vdt_send korvan_platform korvan_version korvan_warnings)
+  # One process a page: terminfo and the C++ runtime linked in whole, so
+  # that starting (most of the time of a one-page run) loads and relocates
+  # no library beyond the C one. The sanitizers want the shared runtime.
+  find_library(KORVAN_TINFO_STATIC NAMES libtinfo.a)
+  if(KORVAN_TINFO_STATIC)
+    target_link_libraries(korvan-vdt PRIVATE ${KORVAN_TINFO_STATIC})
+  endif()
+  if(NOT KORVAN_SANITIZE AND NOT KORVAN_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(korvan-vdt PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
 endif()
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/zumak_main.cpp)
   add_executable(zumak zumak_main.cpp)

@@ -31,7 +31,7 @@ GlyphDots MosaicDots(uint8_t cells, bool separated) {
     for (int half = 0; half < 2; ++half) {
       if ((cells & (1u << (band * 2 + half))) == 0) continue;
       uint8_t bits = half == 0 ? 0xF0 : 0x0F;
-      if (separated) bits = half == 0 ? 0xE0 : 0x0E;
+      if (separated) bits = half == 0 ? 0x70 : 0x07;
       const int end = kBandTop[band + 1] - (separated ? 1 : 0);
       for (int row = kBandTop[band]; row < end; ++row) dots[row] |= bits;
     }
@@ -39,19 +39,20 @@ GlyphDots MosaicDots(uint8_t cells, bool separated) {
   return dots;
 }
 
-GlyphDots CellInk(const VideotexTerminal& t, const PageCell& cell) {
+GlyphDots CellInk(const VideotexTerminal& t, const PageCell& cell, bool underlined) {
   const uint16_t a = cell.attributes;
   if (cell.character == 0 || (a & attr::kMasked) || IsCompanionCell(cell)) return GlyphDots{};
   const bool mosaic = (a & attr::kMosaic) != 0;
   if (a & attr::kDrcs) {
     GlyphDots dots = DrcsDots(t, cell);
-    if (!mosaic && (a & attr::kLining)) dots[kUnderlineRow] = 0xFF;
+    if (!mosaic && underlined) dots[kUnderlineRow] = 0xFF;
     return dots;
   }
-  // A mosaic's lining separates its blocks; a letter's underlines it.
+  // A mosaic's lining separates its blocks; a letter's underlines it where
+  // the caller found the underline shown.
   if (mosaic) return MosaicDots(MosaicCells(cell.character), (a & attr::kLining) != 0);
   GlyphDots dots = Glyph(cell.character);
-  if (a & attr::kLining) dots[kUnderlineRow] = 0xFF;
+  if (underlined) dots[kUnderlineRow] = 0xFF;
   return dots;
 }
 

@@ -11,7 +11,40 @@ namespace korvan {
 namespace {
 // Longer than any clearing sequence (ESC [ with a few parameters).
 constexpr size_t kLongestHeldSequence = 32;
+
+// What a cell shows a person: its paper and, when it has any, its ink;
+// two cells that look the same compare equal.
+struct CellLook {
+  uint8_t paper = 0;
+  bool inked = false;
+  uint8_t character = 0;
+  uint16_t inkAttributes = 0;
+  bool operator==(const CellLook&) const = default;
+};
+
+CellLook LookOf(const PageCell& cell) {
+  const uint16_t a = cell.attributes;
+  const bool inverse = (a & attr::kInverse) != 0;
+  CellLook look;
+  look.paper = static_cast<uint8_t>(inverse ? a & attr::kForeground : (a & attr::kBackground) >> 3);
+  bool inked = cell.character != 0 && (a & attr::kMasked) == 0 && !IsCompanionCell(cell);
+  if (inked && (a & (attr::kMosaic | attr::kDrcs)) == attr::kMosaic) inked = MosaicCells(cell.character) != 0;
+  else if (inked && (a & attr::kDrcs) == 0) inked = cell.character != ' ' || (a & attr::kLining);
+  if (inked) {
+    look.inked = true;
+    look.character = cell.character;
+    look.inkAttributes = a & (attr::kForeground | attr::kBackground | attr::kSize | attr::kInverse | attr::kLining |
+                              attr::kMosaic | attr::kDrcs);
+  }
+  return look;
+}
+
 }  // namespace
+
+size_t FileHeaderLength(const uint8_t* data, size_t count) {
+  if (count < 4 || data[0] != 0 || data[1] != 0 || (data[2] == 0 && data[3] == 0)) return 0;
+  return 4;
+}
 
 PageSeries::PageSeries(PageSink& sink, bool drcs) : sink_(sink) {
   InitPageBuffer(&page_);
@@ -21,7 +54,13 @@ PageSeries::PageSeries(PageSink& sink, bool drcs) : sink_(sink) {
   cleared_ = page_;
 }
 
-bool PageSeries::ChangedSinceClear() const { return std::memcmp(&page_, &cleared_, sizeof(page_)) != 0; }
+bool PageSeries::SeenSinceClear() const {
+  if (std::memcmp(&page_, &cleared_, sizeof(page_)) == 0) return false;
+  for (int row = 0; row < kPageRows; ++row)
+    for (int column = 0; column < kPageColumns; ++column)
+      if (!(LookOf(page_.cells[row][column]) == LookOf(cleared_.cells[row][column]))) return true;
+  return false;
+}
 
 bool PageSeries::EndPage() {
   ++pages_;
@@ -46,7 +85,14 @@ bool PageSeries::PassBytes(size_t count) {
 
 bool PageSeries::Feed(const uint8_t* data, size_t count) {
   if (failed_) return false;
-  for (size_t i = 0; i < count; ++i) {
+  size_t i = 0;
+  if (!started_ && count > 0) {
+    // The header is kept in the first page's bytes, never decoded.
+    started_ = true;
+    i = FileHeaderLength(data, count);
+    out_.append(reinterpret_cast<const char*>(data), i);
+  }
+  for (; i < count; ++i) {
     if (!ClearsWholePage(terminal_, data[i])) {
       Decode(data[i]);
       continue;
@@ -54,7 +100,7 @@ bool PageSeries::Feed(const uint8_t* data, size_t count) {
     // The bytes before the clear belong to the page it ends; those of the
     // sequence it closes (ESC [ 2 before J) begin the next page with it.
     if (!PassBytes(out_.size() - sequenceLength_)) return false;
-    if (ChangedSinceClear()) {
+    if (SeenSinceClear()) {
       if (!EndPage()) return false;
       bytesInPage_ = sequenceLength_;
     }
@@ -69,7 +115,7 @@ bool PageSeries::Feed(const uint8_t* data, size_t count) {
 
 bool PageSeries::Finish() {
   if (!PassBytes(out_.size())) return false;
-  if (ChangedSinceClear() || bytesInPage_ > 0 || pages_ == 0) return EndPage();
+  if (SeenSinceClear() || bytesInPage_ > 0 || pages_ == 0) return EndPage();
   return true;
 }
 

@@ -1,8 +1,9 @@
-// PNG through libpng's simplified interface: it reports failures by its
-// return value, so no longjmp crosses this code.
+// PNG written straight through zlib: an 8-colour palette at four bits a
+// pixel, each row unfiltered, deflated in one call at a level chosen for
+// speed (kPictureDeflateLevel).
 #include "picture/png_picture.h"
 
-#include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <vector>
@@ -13,57 +14,102 @@ namespace korvan {
 
 namespace {
 
-// The picture's pixels, one palette index a byte, each dot repeated
-// `scale` times across and down.
-std::vector<uint8_t> ScaledPixels(const PageDots& dots, int scale) {
-  const int width = kPageDotsWide * scale;
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * kPageDotsHigh * scale);
-  uint8_t* out = pixels.data();
+void AppendBigEndian(std::string& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+// One chunk: length, type, data, and the CRC of type and data.
+void AppendChunk(std::string& out, const char type[5], const uint8_t* data, size_t size) {
+  AppendBigEndian(out, static_cast<uint32_t>(size));
+  const size_t typeAt = out.size();
+  out.append(type, 4);
+  if (size > 0) out.append(reinterpret_cast<const char*>(data), size);
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(out.data() + typeAt), static_cast<uInt>(size + 4));
+  AppendBigEndian(out, static_cast<uint32_t>(crc));
+}
+
+// The picture's rows as PNG holds them before deflating: a filter byte (0,
+// none), then two pixels a byte, each dot repeated `scale` times across and
+// each row `scale` times down.
+std::vector<uint8_t> PackedRows(const PageDots& dots, int scale) {
+  const size_t width = static_cast<size_t>(kPageDotsWide * scale);  // even
+  const size_t rowBytes = 1 + width / 2;
+  std::vector<uint8_t> rows(rowBytes * kPageDotsHigh * static_cast<size_t>(scale));
+  uint8_t widened[kPageDotsWide * kMaxPictureScale];
+  uint8_t* out = rows.data();
   for (const auto& line : dots.colour) {
+    const uint8_t* pixels = line;
+    if (scale > 1) {
+      uint8_t* w = widened;
+      for (uint8_t dot : line)
+        for (int i = 0; i < scale; ++i) *w++ = dot;
+      pixels = widened;
+    }
     uint8_t* first = out;
-    for (uint8_t dot : line)
-      for (int i = 0; i < scale; ++i) *out++ = static_cast<uint8_t>(dot & 7);
-    for (int i = 1; i < scale; ++i, out += width) std::memcpy(out, first, static_cast<size_t>(width));
+    *out++ = 0;
+    for (size_t x = 0; x < width; x += 2)
+      *out++ = static_cast<uint8_t>(((pixels[x] & 7) << 4) | (pixels[x + 1] & 7));
+    for (int i = 1; i < scale; ++i, out += rowBytes) std::memcpy(out, first, rowBytes);
   }
-  return pixels;
+  return rows;
+}
+
+// The rows deflated as one zlib stream. A page's rows are 160 bytes long
+// and repeat within a few of them: an 8 KB window and small match tables
+// (64 KB in all, not zlib's default 320 KB) compress as well, faster, and
+// leave a one-page process less memory to fault in.
+bool Deflate(const std::vector<uint8_t>& rows, int level, std::vector<uint8_t>& out) {
+  constexpr int kWindowBits = 13;
+  constexpr int kMemoryLevel = 6;
+  z_stream z{};
+  if (deflateInit2(&z, level, Z_DEFLATED, kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  out.resize(deflateBound(&z, static_cast<uLong>(rows.size())));
+  z.next_in = const_cast<Bytef*>(rows.data());
+  z.avail_in = static_cast<uInt>(rows.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return done;
 }
 
 }  // namespace
 
 bool EncodePng(const PageDots& dots, const PictureOptions& options, std::string& png) {
   png.clear();
-  if (options.scale < 1 || options.scale > kMaxPictureScale) return false;
-  const std::vector<uint8_t> pixels = ScaledPixels(dots, options.scale);
-  uint8_t colormap[8 * 3];
+  if (options.scale < 1 || options.scale > kMaxPictureScale || options.deflateLevel < 0 || options.deflateLevel > 9)
+    return false;
+  const std::vector<uint8_t> rows = PackedRows(dots, options.scale);
+  std::vector<uint8_t> deflated;
+  if (!Deflate(rows, options.deflateLevel, deflated)) return false;
+
+  uint8_t header[13];
+  const uint32_t width = static_cast<uint32_t>(PictureWidth(options));
+  const uint32_t height = static_cast<uint32_t>(PictureHeight(options));
+  for (int i = 0; i < 4; ++i) {
+    header[i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+    header[4 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+  }
+  header[8] = 4;   // bits a pixel
+  header[9] = 3;   // palette colour
+  header[10] = 0;  // deflate
+  header[11] = 0;  // adaptive filtering, each row's filter byte
+  header[12] = 0;  // not interlaced
+  uint8_t palette[8 * 3];
   for (uint8_t code = 0; code < 8; ++code) {
     const Rgb c = DotColour(code, options.greyLevels);
-    colormap[code * 3] = c.red;
-    colormap[code * 3 + 1] = c.green;
-    colormap[code * 3 + 2] = c.blue;
+    palette[code * 3] = c.red;
+    palette[code * 3 + 1] = c.green;
+    palette[code * 3 + 2] = c.blue;
   }
-  png_image image;
-  std::memset(&image, 0, sizeof(image));
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(PictureWidth(options));
-  image.height = static_cast<png_uint_32>(PictureHeight(options));
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = 8;
-  // A page compresses to a few kilobytes; a second pass gets the size libpng
-  // asks for when that guess is short.
-  png_alloc_size_t size = 16384u * static_cast<png_alloc_size_t>(options.scale);
-  for (int pass = 0; pass < 2; ++pass) {
-    png.resize(size);
-    const png_alloc_size_t room = size;
-    if (png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, colormap)) {
-      png.resize(size);
-      return true;
-    }
-    if (size <= room) break;  // a failure of its own, not a short buffer
-    image.warning_or_error = 0;
-  }
-  png_image_free(&image);
-  png.clear();
-  return false;
+  png.reserve(deflated.size() + 128);
+  png.assign("\x89PNG\r\n\x1a\n", 8);
+  AppendChunk(png, "IHDR", header, sizeof(header));
+  AppendChunk(png, "PLTE", palette, sizeof(palette));
+  AppendChunk(png, "IDAT", deflated.data(), deflated.size());
+  AppendChunk(png, "IEND", nullptr, 0);
+  return true;
 }
 
 bool WritePng(const PageDots& dots, const PictureOptions& options, std::FILE* out) {

@@ -7,16 +7,28 @@
 #include "line/link.h"
 #include "line/minitel_line.h"
 #include "platform/machine.h"
+#include "videotex/videotex_codes.h"
 
 namespace korvan {
 namespace {
 
 // What follows a page cut short: NULs to end a protocol sequence the cut
 // left open (they are its missing bytes at worst, and the screen skips
-// them), then US to row 1, column 1, which ends whatever the screen was in
-// the middle of, a downloaded character's dots included: left in such a
-// state, the Minitel would take the next page for more of the same.
-const ShortString kAfterCut(std::string("\0\0\0\0\x1f\x41\x41", 7));
+// them); US to row 1, column 1, which ends whatever the screen was in the
+// middle of, a downloaded character's dots included: left in such a state,
+// the Minitel would take the next page for more of the same; then the
+// standard sets as G0 and G1 again, or a page cut while it used downloaded
+// characters would leave the next one drawn in their shapes, its accents
+// lost.
+ShortString AfterCut() {
+  namespace d = vdt::designation;
+  constexpr uint8_t kRowOne = vdt::us::kRowBase + 1;
+  ShortString s;
+  for (uint8_t b : {vdt::kNul, vdt::kNul, vdt::kNul, vdt::kNul, vdt::kUs, kRowOne, vdt::us::kColumnBase,
+                    vdt::kEsc, d::kG0, d::kG0Standard, vdt::kEsc, d::kG1, d::kG1Standard})
+    s.Append(b);
+  return s;
+}
 
 // Nothing more is going anywhere: what is queued is dropped, or the close
 // would wait for it to drain at the line's pace.
@@ -27,7 +39,7 @@ SendOutcome Lost(MinitelLine& line) {
 
 SendOutcome CutShort(MinitelLine& line) {
   SerialFlushOutput(line.serial, line.port);
-  LinkSend(line.serial, kAfterCut, line.port);
+  LinkSend(line.serial, AfterCut(), line.port);
   return SendOutcome::Interrupted;
 }
 

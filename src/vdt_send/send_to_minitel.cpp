@@ -16,6 +16,7 @@
 #include "line/hooks.h"
 #include "line/minitel_line.h"
 #include "line/minitel_probe.h"
+#include "line/output_delivered.h"
 #include "platform/console.h"
 #include "platform/host_events.h"
 #include "platform/machine.h"
@@ -188,7 +189,16 @@ int SendToMinitel(const SendToMinitelOptions& o) {
     machine.Int(pc::kIntCtrlBreak);
   });
 
-  int status = PrepareMinitel(*line, o) ? SendFiles(machine, *line, device, o) : kSendNoMinitel;
+  const bool prepared = PrepareMinitel(*line, o);
+  int status = prepared ? SendFiles(machine, *line, device, o) : kSendNoMinitel;
+  if (prepared && line->setup.originalSpeed != kSpeedNeverChanged && !device.Lost()) {
+    // The last page (or what ends a cut one) must reach the Minitel whole
+    // before its speed changes under it; a Ctrl-C does not skip this wait,
+    // which is bounded.
+    MinitelSetup ending = line->setup;
+    ending.breakRequested = nullptr;
+    WaitOutputDelivered(ending, SpeedIndexOf(o.bitRate));
+  }
   CloseMinitelLine(*line);
   line.reset();
   device.Close();

@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/cp437_ascii.h"
+#include "videotex/shown_underline.h"
 
 namespace korvan {
 
@@ -88,7 +89,7 @@ std::string GreyRamp(int level) { return std::to_string(232 + (level * 23 + 3) /
 
 }  // namespace
 
-std::string CellParameters(const PageCell& cell, const ColourOptions& options) {
+std::string CellParameters(const PageCell& cell, bool underlined, const ColourOptions& options) {
   const uint16_t a = cell.attributes;
   int fg = a & attr::kForeground;
   int bg = (a & attr::kBackground) >> 3;
@@ -113,7 +114,7 @@ std::string CellParameters(const PageCell& cell, const ColourOptions& options) {
     p += ";3" + std::to_string(fg) + ";4" + std::to_string(bg);
     if (inverse) p += ";7";
   }
-  if (!(a & attr::kMosaic) && (a & attr::kLining)) p += ";4";
+  if (!(a & attr::kMosaic) && underlined) p += ";4";
   if (!(a & attr::kSteady)) p += ";5";
   return p;
 }
@@ -136,9 +137,10 @@ std::string RenderPageColours(const VideotexTerminal& t, const ColourOptions& op
   if (t.page == nullptr) return out;
   for (uint8_t row = options.statusRow ? 0 : 1; row < kPageRows; ++row) {
     std::string current = "0";
+    const uint64_t underlined = ShownUnderlines(*t.page, row);
     for (uint8_t column = 0; column < kPageColumns; ++column) {
       const PageCell& cell = t.page->cells[row][column];
-      std::string wanted = CellParameters(cell, options);
+      std::string wanted = CellParameters(cell, (underlined >> column) & 1, options);
       if (wanted != current) {
         out += "\x1b[" + wanted + "m";
         current = std::move(wanted);

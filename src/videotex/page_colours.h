@@ -29,8 +29,9 @@ struct ColourOptions {
 char32_t SextantCodePoint(uint8_t cells);
 
 // One cell: its SGR parameters ("0" alone when plain, else "0;..." resetting
-// first) and its glyph appended to `out`.
-std::string CellParameters(const PageCell& cell, const ColourOptions& options);
+// first; `underlined` as ShownUnderlines finds it) and its glyph appended to
+// `out`.
+std::string CellParameters(const PageCell& cell, bool underlined, const ColourOptions& options);
 void AppendCellGlyph(std::string& out, const VideotexTerminal& t, const PageCell& cell,
                      const ColourOptions& options);
 

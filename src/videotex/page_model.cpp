@@ -62,8 +62,12 @@ void PutSizedChar(PageBuffer& page, uint8_t column, uint8_t row, uint8_t charact
                   uint16_t attributes) {
   const bool wide = (attributes & attr::kDoubleWidth) && column < kLastPageColumn;
   if ((attributes & attr::kDoubleHeight) && row > 1) {
-    if (wide) PutCellPropagate(page, column + 1, row - 1, kCompanionChar, attributes);
-    PutCellPropagate(page, column, row - 1, kCompanionChar, attributes);
+    // The top half is the character's, not a cell of the row above's
+    // zones: it carries none of the serial attributes it took on its own
+    // row along that row (a title's lining would underline the row above
+    // up to its next delimiter).
+    if (wide) page.cells[row - 1][column + 1] = PageCell{kCompanionChar, attributes};
+    page.cells[row - 1][column] = PageCell{kCompanionChar, attributes};
   }
   if (wide) PutCellPropagate(page, column + 1, row, kCompanionChar, attributes);
   PutCellPropagate(page, column, row, character, attributes);

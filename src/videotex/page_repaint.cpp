@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "videotex/shown_underline.h"
+
 namespace korvan {
 
 namespace {
@@ -24,6 +26,7 @@ std::string PageRepaint::Frame(const VideotexTerminal& t, int top) {
   const uint8_t firstRow = options_.statusRow ? 0 : 1;
   for (uint8_t row = firstRow; row < kPageRows; ++row) {
     uint8_t column = 0;
+    const uint64_t underlined = ShownUnderlines(*t.page, row);
     while (column < kPageColumns) {
       if (!full && SameCell(t.page->cells[row][column], last_.cells[row][column])) {
         ++column;
@@ -35,7 +38,7 @@ std::string PageRepaint::Frame(const VideotexTerminal& t, int top) {
              (full || !SameCell(t.page->cells[row][column], last_.cells[row][column]));
            ++column) {
         const PageCell& cell = t.page->cells[row][column];
-        std::string wanted = CellParameters(cell, options_);
+        std::string wanted = CellParameters(cell, (underlined >> column) & 1, options_);
         if (wanted != current) {
           out += "\x1b[" + wanted + "m";
           current = std::move(wanted);

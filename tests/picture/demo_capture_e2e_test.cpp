@@ -31,14 +31,14 @@ TEST_F(DemoCapture, OneFilePerPageVisited) {
   // The welcome page, the menu, the directory's form, the results.
   const char* shown[] = {"K O R V A N", "SOMMAIRE", "ANNUAIRE", "R\xC3\xA9sultats"};
   for (int i = 0; i < 4; ++i) {
-    const std::string page = Slurp(dir_ + "text/page-00" + std::to_string(i + 1) + ".txt");
+    const std::string page = Slurp(dir_ + "text/page-000" + std::to_string(i + 1) + ".txt");
     EXPECT_NE(page.find(shown[i]), std::string::npos) << "page " << i + 1 << ":\n" << page;
   }
-  EXPECT_EQ(Slurp(dir_ + "text/page-005.txt"), "");
+  EXPECT_EQ(Slurp(dir_ + "text/page-0005.txt"), "");
 
   ASSERT_EQ(Tool("--pages '" + dir_ + "png' --format png '" + capture + "'").status, 0);
   for (int i = 1; i <= 4; ++i)
-    EXPECT_TRUE(ReadPng(Slurp(dir_ + "png/page-00" + std::to_string(i) + ".png")).ok) << i;
+    EXPECT_TRUE(ReadPng(Slurp(dir_ + "png/page-000" + std::to_string(i) + ".png")).ok) << i;
 }
 
 }  // namespace

@@ -16,13 +16,15 @@ using services::PageBuilder;
 
 // A part of a shape `wide` x `high` cells large: the one landing `partColumn`
 // cells right of the character's own and `partRow` rows above it, counted
-// from the top of the shape.
+// from the top of the shape. Twice as high, the shape starts one dot down.
 GlyphDots ScaledPart(const GlyphDots& shape, int wide, int high, int partColumn, int partRow) {
   GlyphDots part{};
-  for (int y = 0; y < 10; ++y)
+  for (int y = 0; y < 10; ++y) {
+    const int boxRow = partRow * 10 + y - (high - 1);
+    if (boxRow < 0) continue;
     for (int x = 0; x < 8; ++x)
-      if (shape[(partRow * 10 + y) / high] & (0x80 >> ((partColumn * 8 + x) / wide)))
-        part[y] |= static_cast<uint8_t>(0x80 >> x);
+      if (shape[boxRow / high] & (0x80 >> ((partColumn * 8 + x) / wide))) part[y] |= static_cast<uint8_t>(0x80 >> x);
+  }
   return part;
 }
 
@@ -66,11 +68,11 @@ TEST(PageDots, MosaicBlocksAndSeparatedGaps) {
        {"11111111", "11111111", "11111111", "11111111", "11111111", "11111111", "11111111", "11117777",
         "11117777", "11117777"}},
       {"full, separated", 0x3F, true,
-       {"77717771", "77717771", "11111111", "77717771", "77717771", "77717771", "11111111", "77717771",
-        "77717771", "11111111"}},
+       {"17771777", "17771777", "11111111", "17771777", "17771777", "17771777", "11111111", "17771777",
+        "17771777", "11111111"}},
       {"right column, separated", 0x2A, true,
-       {"11117771", "11117771", "11111111", "11117771", "11117771", "11117771", "11111111", "11117771",
-        "11117771", "11111111"}},
+       {"11111777", "11111777", "11111111", "11111777", "11111777", "11111777", "11111111", "11111777",
+        "11111777", "11111111"}},
   };
   for (const MosaicCase& c : cases) {
     PageBuilder p;
@@ -96,11 +98,11 @@ TEST(PageDots, DoubleSizeCoversFourCellsFromTheBottomLeftOne) {
 
 TEST(PageDots, SizedCharactersWithoutRoomShowTheirOwnCellsPart) {
   PageBuilder p;
-  // Double height on row 1 has no cell above; double width in column 39
-  // none to the right.
+  // Double height on row 1 has no cell above and is drawn at normal size;
+  // double width in column 39 has none to the right.
   p.At(1, 0).Size(CharSize::DoubleHeight).Text("H").At(5, 39).Size(CharSize::DoubleWidth).Text("W");
   DrawnPage drawn{p};
-  EXPECT_EQ(drawn.Cell(0, 1), Painted(ScaledPart(Glyph('H'), 1, 2, 0, 1), '7', '0'));
+  EXPECT_EQ(drawn.Cell(0, 1), Painted(Glyph('H'), '7', '0'));
   EXPECT_EQ(drawn.Cell(0, 0), Plain('0'));
   EXPECT_EQ(drawn.Cell(39, 5), Painted(ScaledPart(Glyph('W'), 2, 1, 0, 0), '7', '0'));
 }
@@ -146,7 +148,7 @@ TEST(PageDots, AttributesInTheirSteadyState) {
       {"inverse", [](PageBuilder& p) { p.Inverse(true).Text(" A"); }, Painted(Glyph('A'), '0', '7')},
       {"flashing, lit", [](PageBuilder& p) { p.Flash(true).Text(" A"); }, Painted(Glyph('A'), '7', '0')},
       {"masked, hidden", [](PageBuilder& p) { Masking(p, true).Text(" A"); }, Plain('0')},
-      {"underlined from the space on", [](PageBuilder& p) { Lining(p, true).Text(" A"); },
+      {"underlined after the space", [](PageBuilder& p) { Lining(p, true).Text(" A"); },
        Painted(underlined, '7', '0')},
       {"red on blue from the space on", [](PageBuilder& p) { p.Ink(Colour::Red).Paper(Colour::Blue).Text(" A"); },
        Painted(Glyph('A'), '2', '1')},

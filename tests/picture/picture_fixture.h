@@ -41,6 +41,19 @@ struct DrawnPage {
     }
     return rows;
   }
+
+  // `cells` x `rows` cells from (column, row) as rows of dots: '#' where a
+  // dot shows `ink`, '.' elsewhere.
+  std::vector<std::string> Dots(int column, int row, int cells, int rows, uint8_t ink) const {
+    std::vector<std::string> lines;
+    for (int y = row * kCellDotsHigh; y < (row + rows) * kCellDotsHigh; ++y) {
+      std::string line;
+      for (int x = column * kCellDotsWide; x < (column + cells) * kCellDotsWide; ++x)
+        line += dots->colour[y][x] == ink ? '#' : '.';
+      lines.push_back(line);
+    }
+    return lines;
+  }
 };
 
 // A shape as a cell shows it: `ink` where it is lit, `paper` elsewhere.

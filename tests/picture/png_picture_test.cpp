@@ -67,6 +67,8 @@ TEST(PngPicture, EightColoursOrTheirGreyLevels) {
     EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]) << code;
     if (code > 0) {
       EXPECT_GT(p[0], read.Pixel(code - 1, 0)[0]) << "each code a step lighter";
+      // A monochrome tube shows every colour but black at 40% or more.
+      EXPECT_GE(p[0], 102) << code;
     }
   }
 }

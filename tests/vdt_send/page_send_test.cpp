@@ -10,11 +10,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "line/hooks.h"
 #include "line/minitel_line.h"
 #include "line/minitel_probe.h"
+#include "line/output_delivered.h"
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/uart8250.h"
@@ -93,7 +95,7 @@ struct Rig {
     returnedAt = m.clock.Now();
     std::fclose(f);
     // The Minitel's screen takes the last byte; after a cut, what ends it leaves.
-    m.RunFor(100 * pc::kNanosPerMilli);
+    m.RunFor(200 * pc::kNanosPerMilli);
     return outcome;
   }
   std::string SentSinceSetUp() const {
@@ -178,7 +180,7 @@ TEST(SendPageFile, CtrlBreakCutsThePageAndTheMinitelTakesTheNextOne) {
   EXPECT_EQ(rig.Send(loading), SendOutcome::Interrupted);
   EXPECT_LT(rig.returnedAt - start, pc::kNanosPerSecond + 2 * pc::kNanosPerMilli);
   const std::string sent = rig.SentSinceSetUp();
-  const std::string afterCut("\0\0\0\0\x1f\x41\x41", 7);
+  const std::string afterCut("\0\0\0\0\x1f\x41\x41\x1b\x28\x40\x1b\x29\x63", 13);
   ASSERT_GT(sent.size(), afterCut.size());
   const size_t cut = sent.size() - afterCut.size();
   EXPECT_EQ(sent.substr(cut), afterCut);
@@ -192,6 +194,55 @@ TEST(SendPageFile, CtrlBreakCutsThePageAndTheMinitelTakesTheNextOne) {
   EXPECT_EQ(PageLineText(rig.screen.terminal(), 1).str(), "SUITE");
   CloseMinitelLine(rig.line);
   EXPECT_EQ(rig.minitel.minitel().SocketSpeed(), 4800u);
+}
+
+TEST(SendPageFile, APageCutWhileInDownloadedShapesLeavesTheNextInTheStandardSets) {
+  // The page's text is in downloaded shapes, G0 and G1 both replaced, when
+  // Ctrl-Break comes.
+  std::vector<std::array<uint8_t, 10>> shapes(60);
+  for (size_t i = 0; i < shapes.size(); ++i) shapes[i] = {0xFF, static_cast<uint8_t>(i)};
+  const auto* loaded = reinterpret_cast<const uint8_t(*)[10]>(shapes.data());
+  PageBuilder page;
+  page.Clear().DefineG0Shapes(0x21, loaded, 60).UseDownloadedG0(true).Raw("\x1b\x29\x20\x43");
+  for (int row = 1; row <= 24; ++row) page.At(row, 0).Text(std::string(39, 'A'));
+  Rig rig(1200, 1200);
+  const size_t loadingBytes = PageBuilder().Clear().DefineG0Shapes(0x21, loaded, 60).bytes().size();
+  ASSERT_LT(loadingBytes + 100, page.bytes().size());
+  // Cut well after the shapes were loaded and the sets replaced.
+  rig.BreakAfter((loadingBytes + 60) * 10 * pc::kNanosPerSecond / 1200);
+  EXPECT_EQ(rig.Send(page.bytes()), SendOutcome::Interrupted);
+  ASSERT_GT(rig.SentSinceSetUp().size(), loadingBytes + 60);
+
+  rig.line.hooks.breakRequested = false;
+  const std::string next = PageBuilder().Clear().Text("Caf\x82 ").Mosaic().Sextants(0x3F).bytes();
+  EXPECT_EQ(rig.Send(next), SendOutcome::Sent);
+  const VideotexTerminal& shown = rig.screen.terminal();
+  EXPECT_EQ(PageLineText(shown, 1).str(), "Caf\x82");
+  EXPECT_EQ(shown.page->cells[1][5].character, 0x5F);  // the standard full block
+  for (int column = 0; column < 6; ++column)
+    EXPECT_EQ(shown.page->cells[1][column].attributes & attr::kDrcs, 0) << column;
+}
+
+TEST(WaitOutputDelivered, TheMinitelHasShownThePageBeforeItsSpeedIsPutBack) {
+  const std::string page = DrawnPage();
+  for (const auto& [socketSpeed, lineSpeed] : {std::pair{1200u, 4800u}, {4800u, 1200u}}) {
+    Rig rig(socketSpeed, lineSpeed);
+    EXPECT_EQ(rig.Send(page), SendOutcome::Sent);
+    EXPECT_TRUE(WaitOutputDelivered(rig.line.setup, SpeedIndexOf(lineSpeed))) << lineSpeed;
+    // The probe went after the page, at the page's speed, and was answered.
+    const std::string sent = rig.SentSinceSetUp();
+    EXPECT_EQ(sent.substr(0, page.size()), page);
+    EXPECT_EQ(ShortString(sent.substr(page.size())).str(), StatusProbe().str()) << lineSpeed;
+    EXPECT_EQ(rig.tap.sent.back().bitRate, lineSpeed);
+    EXPECT_EQ(PageText(rig.screen.terminal()), DecodedText(page)) << lineSpeed;
+    CloseMinitelLine(rig.line);
+    EXPECT_EQ(rig.minitel.minitel().SocketSpeed(), socketSpeed) << lineSpeed;
+  }
+  // No Minitel answering (its cable pulled): the wait gives up on the
+  // virtual clock instead of hanging.
+  Rig rig(1200, 4800);
+  rig.com1.Connect(nullptr);
+  EXPECT_FALSE(WaitOutputDelivered(rig.line.setup, SpeedIndexOf(4800)));
 }
 
 TEST(SendPageFile, AFileThatCannotBeReadSaysWhy) {

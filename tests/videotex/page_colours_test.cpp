@@ -93,18 +93,22 @@ TEST(PageColours, EveryMosaicShowsItsSextant) {
 
 TEST(PageColours, ColoursInverseUnderlineAndBlink) {
   Terminal term;
-  // Red on blue from the delimiter on, then inverse; underlined; flashing.
+  // Red on blue from the delimiter on, then inverse; underlined after the
+  // delimiter, flashing; text that took a separated mosaic's lining bit,
+  // not underlined.
   term.Feed(US "AA" ESC "A" ESC "T" " X" ESC "]" "Y"
-            US "BA" ESC "Z" " U" SI ESC "H" "B");
+            US "BA" ESC "Z" " U" SI ESC "H" "B"
+            US "CA" SO ESC "Z" "#" SI "T");
   ColourOptions o;
   o.statusRow = false;
   const std::vector<std::string> lines = Lines(RenderPageColours(term.t, o));
   ASSERT_EQ(lines.size(), 24u);
   const std::string blank = "\x1b[0;37;40m";
   EXPECT_EQ(lines[0], "\x1b[0;31;44m X\x1b[0;31;44;7mY" + blank + std::string(37, ' ') + "\x1b[0m");
-  EXPECT_EQ(lines[1], "\x1b[0;37;40;4m U\x1b[0;37;40;4;5mB" + blank +
+  EXPECT_EQ(lines[1], blank + " \x1b[0;37;40;4mU\x1b[0;37;40;4;5mB" + blank +
                           std::string(37, ' ') + "\x1b[0m");
-  EXPECT_EQ(lines[2], blank + std::string(40, ' ') + "\x1b[0m");
+  EXPECT_EQ(lines[2], blank + "\U0001FB02T" + std::string(38, ' ') + "\x1b[0m");
+  EXPECT_EQ(lines[3], blank + std::string(40, ' ') + "\x1b[0m");
 }
 
 TEST(PageColours, DoubleSizeLeavesItsCompanionsBlank) {

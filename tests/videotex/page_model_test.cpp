@@ -138,6 +138,21 @@ TEST(PageModel, SizedCharacters) {
     }
 }
 
+TEST(PageModel, TopHalfCarriesNoSerialAttributesAlongTheRowAbove) {
+  // Row 1 plain spaces; on row 2 a lined, masked, blue zone under a double
+  // height (and double size) title whose top half lands on row 1.
+  for (uint16_t size : {uint16_t{0x0040}, uint16_t{0x00C0}}) {
+    PageBuffer page;
+    InitPageBuffer(&page);
+    PutText(page, 1, 0, std::string(40, ' '), 0x0207);
+    const uint16_t title = static_cast<uint16_t>(0x0E0F | size);  // lining, masked, background 1
+    PutSizedChar(page, 30, 2, 'T', title);
+    EXPECT_EQ(page.cells[1][30].character, kCompanionChar) << size;
+    EXPECT_EQ(uint16_t{page.cells[1][30].attributes}, title) << size;
+    for (int c = 32; c < 40; ++c) EXPECT_EQ(uint16_t{page.cells[1][c].attributes}, 0x0207) << size << " " << c;
+  }
+}
+
 TEST(PageModel, RowsMoveAndTheEdgeRowsAreLeftAlone) {
   Terminal term(true, false);
   PageBuffer& page = term.page;
