@@ -15,10 +15,14 @@
 #include "platform/serial_line.h"
 #include "videotex/protocol_splitter.h"
 #include "videotex/stream_boundary.h"
-#include "sim/minitel_routing.h"
+#include "videotex/minitel_routing.h"
 #include "videotex/videotex_codes.h"
 
 namespace sim {
+
+using korvan::vdt::kReceiverOffset;
+using korvan::vdt::MinitelRouting;
+using korvan::vdt::Module;
 
 enum class MinitelModel : uint8_t { Minitel1B, Minitel2 };
 

@@ -14,8 +14,9 @@ namespace {
 // PRO3 routing: on or off, a receiver, a transmitter.
 constexpr uint8_t kRoutingOn = 0x61;
 constexpr uint8_t kRoutingOff = 0x60;
-constexpr uint8_t kReceiverScreen = 0x58;
-constexpr uint8_t kTransmitterModem = 0x52;
+constexpr vdt::Module kModules[] = {vdt::Module::Screen, vdt::Module::Keyboard, vdt::Module::Modem,
+                                    vdt::Module::Socket};
+constexpr uint8_t Code(vdt::Module m) { return static_cast<uint8_t>(m); }
 
 }  // namespace
 
@@ -59,7 +60,8 @@ void ModemLine::Dial() {
 
 void ModemLine::GoOnline() {
   state_ = State::Online;
-  Routing(false);
+  routingAtDial_ = routing_;
+  CutEcho(true);
   // The connection report a Minitel sends its PC as the carrier comes.
   for (uint8_t b : {vdt::kSep, vdt::kSepModem, vdt::kSep, vdt::kSepConnection}) ToKorvan(b);
   if (notice) notice("connected to " + serviceName_);
@@ -78,11 +80,12 @@ void ModemLine::EndSession(const std::string& why) {
   clock_.Cancel(pullEvent_);
   pullEvent_ = 0;
   pullBlocked_ = false;
+  CloseServiceSequence();
   state_ = State::Offline;
   fromService_.Reset();
   serviceBoundary_.Reset();
   FlushHeld();
-  if (echoCut_) Routing(true);
+  if (wasOnline) PutRoutingBack();
   if (wasOnline)
     for (uint8_t b : {vdt::kSep, vdt::kSepModem, vdt::kSep, vdt::kSepConnection}) ToKorvan(b);
   // A reason names the service itself.
@@ -91,11 +94,38 @@ void ModemLine::EndSession(const std::string& why) {
   if (wasOnline && sessionChanged) sessionChanged(false);
 }
 
-void ModemLine::Routing(bool echoOn) {
+void ModemLine::CloseServiceSequence() {
+  // A stream cut inside a sequence leaves the Minitel's decoder, and KORVAN's
+  // page, waiting for the rest of it.
+  constexpr int kMostClosers = 8;
+  for (int i = 0; i < kMostClosers && !serviceBoundary_.Between(); ++i) {
+    const uint8_t closer = serviceBoundary_.Closer();
+    ToMinitel(closer);
+    ToKorvan(closer);
+    serviceBoundary_.Passed(closer);
+  }
+}
+
+void ModemLine::CutEcho(bool cut) {
   // The Minitel's keyboard loops back through its modem to its screen: with
   // a service that echoes, that loop is cut.
-  echoCut_ = !echoOn;
-  Ask(Party::Modem, {vdt::kEsc, vdt::kPro3, echoOn ? kRoutingOn : kRoutingOff, kReceiverScreen, kTransmitterModem});
+  echoCut_ = cut;
+  SetRouting(!cut, static_cast<uint8_t>(Code(vdt::Module::Screen) + vdt::kReceiverOffset), Code(vdt::Module::Modem));
+}
+
+void ModemLine::SetRouting(bool on, uint8_t receiver, uint8_t transmitter) {
+  const uint8_t command[] = {vdt::kEsc, vdt::kPro3, on ? kRoutingOn : kRoutingOff, receiver, transmitter};
+  Route(Party::Modem, Kind::Protocol, command, sizeof command);
+}
+
+void ModemLine::PutRoutingBack() {
+  // Only what the modem or the service changed: each link as it was when
+  // the session came up.
+  echoCut_ = false;
+  for (vdt::Module to : kModules)
+    for (vdt::Module from : kModules)
+      if (routing_.Routes(from, to) != routingAtDial_.Routes(from, to))
+        SetRouting(routingAtDial_.Routes(from, to), static_cast<uint8_t>(Code(to) + vdt::kReceiverOffset), Code(from));
 }
 
 void ModemLine::SchedulePull(pc::Nanos after) {
@@ -110,7 +140,7 @@ void ModemLine::SchedulePull(pc::Nanos after) {
 void ModemLine::Pull() {
   if (state_ == State::Offline) return;
   if (state_ == State::Dialing && service_->Established()) GoOnline();
-  if (toKorvan_.size() >= kKorvanBacklog) {
+  if (toKorvan_.Queued() >= kKorvanBacklog) {
     pullBlocked_ = true;  // the delivery to KORVAN calls again
     return;
   }

@@ -47,6 +47,8 @@ struct Device : pc::SerialLine {
   void Say(const std::string& bytes) {
     for (char c : bytes) receiver_->ReceiveJudged(static_cast<uint8_t>(c), 0);
   }
+  // A character heard at another speed than the line's.
+  void SayGarbled(uint8_t value) { receiver_->ReceiveJudged(value, pc::FrameErrors::Framing); }
   std::string heard;
   pc::LineFormat format;
 };
@@ -92,7 +94,8 @@ struct FakeService : services::Service {
   std::string received, reason;
 };
 
-struct ModemTest : ::testing::Test {
+// The modem between them, once per test (or per case of a table).
+struct ModemRig {
   pc::Machine m;
   Uart uart{m.clock};
   std::shared_ptr<Device> device = std::make_shared<Device>();
@@ -101,7 +104,7 @@ struct ModemTest : ::testing::Test {
   std::vector<std::string> notices;
   std::vector<bool> sessions;
 
-  ModemTest() {
+  ModemRig() {
     auto owned = std::make_unique<FakeService>();
     service = owned.get();
     line = std::make_unique<ModemLine>(m.clock, device, std::move(owned), "tcp:test:3615");
@@ -132,6 +135,10 @@ struct ModemTest : ::testing::Test {
     service->received.clear();
     notices.clear();
   }
+};
+
+struct ModemTest : ::testing::Test, ModemRig {
+  using ModemRig::Run;
 };
 
 }  // namespace modem::test

@@ -1,11 +1,12 @@
 // The Minitel's routing: which of its modules (screen, keyboard, modem,
 // socket) passes what it emits to which, as the PRO3 routing commands set it,
-// and the status byte that reports it.
+// and the status byte that reports it. The simulated Minitel keeps its own;
+// the modem keeps the one it believes the Minitel holds.
 #pragma once
 
 #include <cstdint>
 
-namespace sim {
+namespace korvan::vdt {
 
 // The modules by their transmitter codes; the receiver code of a module is
 // its transmitter code + 8.
@@ -27,6 +28,7 @@ class MinitelRouting {
   uint8_t Status(Module to) const { return static_cast<uint8_t>(0x40 | links_[Index(to)]); }
   // The module a receiver code names; false when none.
   static bool ReceiverFromCode(uint8_t code, Module& module);
+  bool operator==(const MinitelRouting&) const = default;
 
  private:
   static int Index(Module m) { return static_cast<uint8_t>(m) - static_cast<uint8_t>(Module::Screen); }
@@ -34,4 +36,4 @@ class MinitelRouting {
   uint8_t links_[4] = {};  // per receiver, a bit per transmitter
 };
 
-}  // namespace sim
+}  // namespace korvan::vdt
