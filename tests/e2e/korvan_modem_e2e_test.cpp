@@ -108,10 +108,11 @@ TEST_F(KorvanModem, OverTcpAt1200TheMinitelTypesHangsUpDialsAndAScriptSearches) 
   SearchOnTheMinitel("MARTIN");
   EXPECT_EQ(ReadFile(log_), "CALL 1\nMARTIN\x13\x41");
 
-  // Connexion/Fin on the Minitel hangs up; pressed again, it dials again.
-  minitel_->SendKeys("F9");
+  // Maj + Connexion/Fin on the Minitel hangs up; pressed again, it dials
+  // again (Connexion/Fin alone is its own modem's: nothing on the socket).
+  minitel_->SendKeys("S-F9");
   EXPECT_TRUE(korvan_->WaitFor("session with")) << korvan_->Screen();
-  minitel_->SendKeys("F9");
+  minitel_->SendKeys("S-F9");
   ExpectBoth("Service de test, appel 2");
 
   // F1: a script searches on the service, as if typed on the Minitel.
