@@ -263,7 +263,9 @@ void ModemLine::FlushHeld() {
   for (const Held& h : held) Deliver(*h.row, h.bytes, h.length, 0);
 }
 
-void ModemLine::ToMinitel(uint8_t value) { device_->Transmit(value, format_); }
+void ModemLine::ToMinitel(uint8_t value) {
+  if (!deviceLost_) device_->Transmit(value, format_);
+}
 
 void ModemLine::ToService(uint8_t value) {
   if (Online()) service_->Send(value);

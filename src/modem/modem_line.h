@@ -52,6 +52,8 @@ class ModemLine : public pc::SerialLine, private pc::LineReceiver {
   void ModemControl(bool dtr, bool rts) override;
   void Transmit(uint8_t value, const pc::LineFormat& format) override;
 
+  // The Minitel's device went away: the session ends, nothing more is sent.
+  void DeviceLost();
   State state() const { return state_; }
   bool EchoCut() const { return echoCut_; }
   // The routing the modem believes the Minitel holds.
@@ -106,6 +108,7 @@ class ModemLine : public pc::SerialLine, private pc::LineReceiver {
   pc::LineFormat format_;
   State state_ = State::Offline;
   bool lineOpen_ = false;  // DTR raised by the program
+  bool deviceLost_ = false;
   bool echoCut_ = false;
   Askers askers_;
   // The Minitel's routing as the commands sent to it left it, and as it was

@@ -52,7 +52,7 @@ void ModemLine::Dial() {
   settingUp_ = false;
   clock_.Cancel(firstCallEvent_);
   firstCallEvent_ = 0;
-  if (state_ != State::Offline || !lineOpen_) return;
+  if (state_ != State::Offline || !lineOpen_ || deviceLost_) return;
   state_ = State::Dialing;
   service_->Connect();
   SchedulePull(0);
@@ -66,6 +66,14 @@ void ModemLine::GoOnline() {
   for (uint8_t b : {vdt::kSep, vdt::kSepModem, vdt::kSep, vdt::kSepConnection}) ToKorvan(b);
   if (notice) notice("connected to " + serviceName_);
   if (sessionChanged) sessionChanged(true);
+}
+
+void ModemLine::DeviceLost() {
+  deviceLost_ = true;
+  firstCallMade_ = true;  // no Minitel to dial for
+  clock_.Cancel(firstCallEvent_);
+  firstCallEvent_ = 0;
+  if (state_ != State::Offline) HangUp();
 }
 
 void ModemLine::HangUp() {

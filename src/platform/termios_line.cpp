@@ -291,13 +291,17 @@ void TermiosLine::OnReadable() {
 void TermiosLine::LoseDevice(const char* what, int error) {
   if (lost_) return;
   lost_ = true;
-  machine_.ReportAtExit(name_ + ": " + path_ + " was lost (" + what + ": " + std::strerror(error) + ")");
+  const std::string text = name_ + ": " + path_ + " was lost (" + what + ": " + std::strerror(error) + ")";
+  // Said at once (the panel's log, zumak's standard error), and again at the
+  // end unless it went to standard error already.
+  if (!machine_.notices.sink) machine_.ReportAtExit(text);
   machine_.host.Unwatch(fd_);
   close(fd_);
   fd_ = -1;
   // Never opened again: a device plugged back in is free for other programs.
   lock_.Release();
   delivery_.Clear();
+  machine_.notices.LineLost(text);
 }
 
 }  // namespace pc

@@ -200,5 +200,23 @@ TEST_F(ModemTest, ASessionCutInsideASequenceLeavesTheMinitelOutsideIt) {
   }
 }
 
+TEST_F(ModemTest, AMinitelThatIsGoneEndsTheSessionAsItHappens) {
+  std::vector<std::string> failures;
+  line->failed = [&failures](const std::string& text) { failures.push_back(text); };
+  SetUp1200();
+  ClearRecords();
+  line->DeviceLost();
+  Run(0.1);
+  EXPECT_EQ(line->state(), ModemLine::State::Offline);
+  EXPECT_EQ(service->disconnects, 1);
+  EXPECT_EQ(sessions, (std::vector<bool>{true, false})) << "the connection mark goes";
+  EXPECT_EQ(uart.bytes, kReport) << "KORVAN hears the carrier go";
+  EXPECT_EQ(device->heard, "") << "nothing to put back on a device that is gone";
+  Send("\x13\x49");
+  device->Say("\x13\x49");
+  Run(3);
+  EXPECT_EQ(service->connects, 1) << "never dialled again";
+}
+
 }  // namespace
 }  // namespace modem::test
