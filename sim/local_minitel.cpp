@@ -6,11 +6,11 @@ namespace vdt = korvan::vdt;
 namespace pro = korvan::vdt::pro;
 
 namespace {
+using vdt::kRoutingOff;
+using vdt::kRoutingOn;
+using vdt::kRoutingStatus;
+using vdt::kRoutingStatusReply;
 // The protocol codes only a Minitel without a modem line answers here.
-constexpr uint8_t kRoutingOff = 0x60;          // PRO3 receiver, transmitter
-constexpr uint8_t kRoutingOn = 0x61;           // PRO3 receiver, transmitter
-constexpr uint8_t kRoutingStatus = 0x62;       // PRO2 receiver
-constexpr uint8_t kRoutingStatusReply = 0x63;  // PRO3 receiver, status
 constexpr uint8_t kExtendedKeyboard = 0x41;    // a keyboard function (status bit 0x01)
 constexpr uint8_t kCursorKeysC0 = 0x43;        // a keyboard function (status bit 0x04)
 constexpr uint8_t kKeyboardReceiver = static_cast<uint8_t>(Module::Keyboard) + kReceiverOffset;

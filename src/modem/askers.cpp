@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "videotex/minitel_routing.h"
 #include "videotex/videotex_codes.h"
 
 namespace modem {
@@ -11,10 +12,6 @@ namespace pro = korvan::vdt::pro;
 
 namespace {
 constexpr uint8_t kSoh = 0x01;
-constexpr uint8_t kRoutingOff = 0x60;
-constexpr uint8_t kRoutingOn = 0x61;
-constexpr uint8_t kRoutingStatus = 0x62;
-constexpr uint8_t kRoutingStatusReply = 0x63;
 
 // The requests a Minitel answers, and with what.
 struct Request {
@@ -31,9 +28,9 @@ constexpr Request kRequests[] = {
     {vdt::kPro2, pro::kStart, pro::kOperatingStatusReply},
     {vdt::kPro2, pro::kStop, pro::kOperatingStatusReply},
     {vdt::kPro2, pro::kOperatingStatus, pro::kOperatingStatusReply},  // of one module
-    {vdt::kPro2, kRoutingStatus, kRoutingStatusReply},
-    {vdt::kPro3, kRoutingOff, kRoutingStatusReply},
-    {vdt::kPro3, kRoutingOn, kRoutingStatusReply},
+    {vdt::kPro2, vdt::kRoutingStatus, vdt::kRoutingStatusReply},
+    {vdt::kPro3, vdt::kRoutingOff, vdt::kRoutingStatusReply},
+    {vdt::kPro3, vdt::kRoutingOn, vdt::kRoutingStatusReply},
     {vdt::kPro3, pro::kStart, pro::kOperatingStatusReply},
     {vdt::kPro3, pro::kStop, pro::kOperatingStatusReply},
 };

@@ -14,20 +14,35 @@ namespace {
 
 // The status byte's bit for a connected modem.
 constexpr uint8_t kStatusOnline = 0x08;
-constexpr uint8_t kRoutingOff = 0x60;
-constexpr uint8_t kRoutingOn = 0x61;
-constexpr uint8_t kRoutingStatusReply = 0x63;
 constexpr uint8_t kSocket = static_cast<uint8_t>(vdt::Module::Socket);
 
 bool IsRouting(const uint8_t* seq, int length) {
-  return length == 5 && seq[1] == vdt::kPro3 && (seq[2] == kRoutingOff || seq[2] == kRoutingOn);
+  return length == 5 && seq[1] == vdt::kPro3 && (seq[2] == vdt::kRoutingOff || seq[2] == vdt::kRoutingOn);
 }
 
 // A routing command that would cut the Minitel's socket off: its keys no
 // longer reach the modem, or the service's stream no longer shows.
 bool CutsSocketOff(const uint8_t* seq, int length) {
-  return IsRouting(seq, length) && seq[2] == kRoutingOff &&
+  return IsRouting(seq, length) && seq[2] == vdt::kRoutingOff &&
          (seq[3] == kSocket + vdt::kReceiverOffset || seq[4] == kSocket);
+}
+
+// A speed command: the Minitel would answer at a speed the line is not at.
+bool ChangesSpeed(const uint8_t* seq, int length) {
+  return length == 4 && seq[1] == vdt::kPro2 && seq[2] == pro::kProgramSpeed;
+}
+
+struct SpeedCode {
+  uint32_t bitRate;
+  uint8_t code;
+};
+constexpr SpeedCode kSpeedCodes[] = {
+    {300, vdt::speed::k300}, {1200, vdt::speed::k1200}, {4800, vdt::speed::k4800}, {9600, vdt::speed::k9600}};
+
+uint8_t CodeForSpeed(uint32_t bitRate) {
+  for (const SpeedCode& s : kSpeedCodes)
+    if (s.bitRate == bitRate) return s.code;
+  return vdt::speed::k1200;
 }
 
 bool IsResetReport(uint8_t letter) {
@@ -153,8 +168,8 @@ void ModemLine::FromMinitel(uint8_t value, uint8_t errors) {
     case StreamCutter::Piece::Key: {
       const uint8_t letter = bytes[1];
       const Kind kind = letter == vdt::key::kConnexionFin ? Kind::ConnexionFin
-                        : IsResetReport(letter)            ? Kind::ResetReport
-                                                           : Kind::Plain;
+                        : IsResetReport(letter)           ? Kind::ResetReport
+                                                          : Kind::Plain;
       return Route(Party::Minitel, kind, bytes, length);
     }
     case StreamCutter::Piece::Sequence:
@@ -180,7 +195,9 @@ void ModemLine::FromService(uint8_t value) {
       for (int i = 0; i < length; ++i) Route(Party::Service, Kind::Plain, bytes + i, 1);
       return;
     case StreamCutter::Piece::Sequence:
-      return Route(Party::Service, CutsSocketOff(bytes, length) ? Kind::SocketRouting : Kind::Protocol, bytes, length);
+      return Route(Party::Service,
+                   CutsSocketOff(bytes, length) || ChangesSpeed(bytes, length) ? Kind::CutOff : Kind::Protocol, bytes,
+                   length);
   }
 }
 
@@ -213,7 +230,7 @@ void ModemLine::Deliver(const modem::Route& row, const uint8_t* bytes, int lengt
     for (int i = 0; i < length; ++i) ToService(bytes[i]);
   if (row.to & kMinitel) {
     if (row.asks) askers_.Asked(row.from, AwaitedAnswer(bytes, length), clock_.EventTime());
-    if (IsRouting(bytes, length)) routing_.Set(bytes[2] == kRoutingOn, bytes[3], bytes[4]);
+    if (IsRouting(bytes, length)) routing_.Set(bytes[2] == vdt::kRoutingOn, bytes[3], bytes[4]);
     for (int i = 0; i < length; ++i) ToMinitel(bytes[i]);
   }
   if (row.to & kKorvan) {
@@ -229,7 +246,7 @@ void ModemLine::Deliver(const modem::Route& row, const uint8_t* bytes, int lengt
   }
 }
 
-void ModemLine::ModemAction(Kind kind, const uint8_t* bytes, int /*length*/) {
+void ModemLine::ModemAction(Kind kind, const uint8_t* bytes, int length) {
   switch (kind) {
     case Kind::ConnexionFin:
       return ConnexionFin();
@@ -238,21 +255,26 @@ void ModemLine::ModemAction(Kind kind, const uint8_t* bytes, int /*length*/) {
       routing_ = {};
       if (echoCut_) CutEcho(true);
       return;
-    case Kind::SocketRouting:
-      return AnswerRefusedRouting(bytes);
+    case Kind::CutOff:
+      return AnswerRefused(bytes, length);
     default:
       return;
   }
 }
 
-void ModemLine::AnswerRefusedRouting(const uint8_t* sequence) {
+void ModemLine::AnswerRefused(const uint8_t* sequence, int length) {
+  if (ChangesSpeed(sequence, length)) {
+    // As a Minitel that cannot take that speed: its own, unchanged.
+    for (uint8_t b : {vdt::kEsc, vdt::kPro2, pro::kSpeedStatusReply, CodeForSpeed(format_.BitRate())}) ToService(b);
+    return;
+  }
   // The service hears what the Minitel would have said had it obeyed; the
   // Minitel keeps its socket.
   vdt::MinitelRouting would = routing_;
   would.Set(false, sequence[3], sequence[4]);
   vdt::Module receiver{};
   if (!vdt::MinitelRouting::ReceiverFromCode(sequence[3], receiver)) return;
-  for (uint8_t b : {vdt::kEsc, vdt::kPro3, kRoutingStatusReply, sequence[3], would.Status(receiver)}) ToService(b);
+  for (uint8_t b : {vdt::kEsc, vdt::kPro3, vdt::kRoutingStatusReply, sequence[3], would.Status(receiver)}) ToService(b);
 }
 
 void ModemLine::FlushHeld() {

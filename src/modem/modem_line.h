@@ -6,7 +6,9 @@
 // the service's stream to the Minitel and to KORVAN's page, paced at the
 // line; the Minitel's keyboard and KORVAN's sends to the service; protocol
 // sequences to the Minitel, its answers to those who asked, in order. What a
-// service changes on the Minitel is put back when the session ends.
+// service changes on the Minitel is put back when the session ends; what
+// would cut the Minitel off the modem (its socket routed away, a speed the
+// line does not follow) is answered, never passed on.
 #pragma once
 
 #include <cstdint>
@@ -97,7 +99,7 @@ class ModemLine : public pc::SerialLine, private pc::LineReceiver {
   void CutEcho(bool cut);
   void SetRouting(bool on, uint8_t receiver, uint8_t transmitter);
   void PutRoutingBack();
-  void AnswerRefusedRouting(const uint8_t* sequence);
+  void AnswerRefused(const uint8_t* sequence, int length);
   void SchedulePull(pc::Nanos after);
   void Pull();
 

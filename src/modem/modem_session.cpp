@@ -11,9 +11,7 @@ namespace vdt = korvan::vdt;
 
 namespace {
 
-// PRO3 routing: on or off, a receiver, a transmitter.
-constexpr uint8_t kRoutingOn = 0x61;
-constexpr uint8_t kRoutingOff = 0x60;
+// The modules a routing links.
 constexpr vdt::Module kModules[] = {vdt::Module::Screen, vdt::Module::Keyboard, vdt::Module::Modem,
                                     vdt::Module::Socket};
 constexpr uint8_t Code(vdt::Module m) { return static_cast<uint8_t>(m); }
@@ -122,7 +120,7 @@ void ModemLine::CutEcho(bool cut) {
 }
 
 void ModemLine::SetRouting(bool on, uint8_t receiver, uint8_t transmitter) {
-  const uint8_t command[] = {vdt::kEsc, vdt::kPro3, on ? kRoutingOn : kRoutingOff, receiver, transmitter};
+  const uint8_t command[] = {vdt::kEsc, vdt::kPro3, on ? vdt::kRoutingOn : vdt::kRoutingOff, receiver, transmitter};
   Route(Party::Modem, Kind::Protocol, command, sizeof command);
 }
 

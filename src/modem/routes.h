@@ -13,15 +13,15 @@ enum class Party : uint8_t { Korvan, Minitel, Service, Modem };
 
 // What a piece is, as the modem reads each stream.
 enum class Kind : uint8_t {
-  Plain,          // text, attributes, keys: the stream itself
-  Padding,        // NUL from KORVAN: the set-up's padding
-  Protocol,       // a PRO1, PRO2 or PRO3 sequence: for the Minitel
-  SocketRouting,  // a service's routing command that would cut the socket off
-  Answer,         // the Minitel's answer to a request
-  ModeAnswer,     // its operating status (page or scroll mode...)
-  ResetReport,    // SEP 0x5E, 0x70 or 0x71: the Minitel has reset
-  Garbled,        // a character heard with a parity or framing error
-  ConnexionFin,   // SEP 0x49, from KORVAN or the Minitel: the modem's own key
+  Plain,         // text, attributes, keys: the stream itself
+  Padding,       // NUL from KORVAN: the set-up's padding
+  Protocol,      // a PRO1, PRO2 or PRO3 sequence: for the Minitel
+  CutOff,        // a service's command that would cut the Minitel off the modem
+  Answer,        // the Minitel's answer to a request
+  ModeAnswer,    // its operating status (page or scroll mode...)
+  ResetReport,   // SEP 0x5E, 0x70 or 0x71: the Minitel has reset
+  Garbled,       // a character heard with a parity or framing error
+  ConnexionFin,  // SEP 0x49, from KORVAN or the Minitel: the modem's own key
 };
 
 enum class When : uint8_t { Offline, Online, Always };
@@ -51,13 +51,17 @@ constexpr uint8_t kModem = Bit(Party::Modem);
 // KORVAN and the Minitel talk as when wired straight together. A piece with
 // no row is dropped.
 inline constexpr Route kRoutes[] = {
-    // from            kind                 when          asker           to                   asks   hold   status
-    // The service's stream is shown on the Minitel and followed in KORVAN's page.
+    // from            kind                 when          asker           to
+    // asks   hold   status
+    // The service's stream is shown on the Minitel and followed in KORVAN's
+    // page.
     {Party::Service, Kind::Plain, When::Online, kAny, kMinitel | kKorvan, false, false, false},
     {Party::Service, Kind::Protocol, When::Online, kAny, kMinitel, true, false, false},
-    // Refused: the Minitel would be cut off from the modem. The modem answers it.
-    {Party::Service, Kind::SocketRouting, When::Online, kAny, kModem, false, false, false},
-    // What the Minitel's keyboard sends (the local echo is cut: the service echoes).
+    // Refused (a routing that takes the socket away, a speed the line does
+    // not follow): the modem answers it as a Minitel would.
+    {Party::Service, Kind::CutOff, When::Online, kAny, kModem, false, false, false},
+    // What the Minitel's keyboard sends (the local echo is cut: the service
+    // echoes).
     {Party::Minitel, Kind::Plain, When::Online, kAny, kService, false, false, false},
     {Party::Minitel, Kind::Plain, When::Offline, kAny, kKorvan, false, false, false},
     {Party::Minitel, Kind::ConnexionFin, When::Always, kAny, kModem, false, false, false},

@@ -14,7 +14,8 @@ class StreamCutter {
  public:
   enum class Piece : uint8_t {
     Pending,
-    Plain,     // piece() holds one byte, or an ESC that opened no sequence and a byte
+    Plain,     // piece() holds one byte, or an ESC that opened no sequence and a
+               // byte
     Key,       // SEP and its letter
     Sequence,  // a whole protocol sequence, ESC first
     Identity,  // SOH ... EOT (only when reading a Minitel's answers)

@@ -338,6 +338,13 @@ void Machine::EndProgramOnFatalError() {
 }
 
 void Machine::Terminate(int exitCode) {
+  if (putBack && !puttingBack_ && !shutDown_) {
+    puttingBack_ = true;
+    if (terminal_ && terminal_->IsTakenOver()) terminal_->Release();
+    const std::function<void()> action = std::move(putBack);
+    putBack = nullptr;
+    action();
+  }
   Shutdown();
   std::exit(exitCode);
 }

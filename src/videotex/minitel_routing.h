@@ -13,6 +13,13 @@ namespace korvan::vdt {
 enum class Module : uint8_t { Screen = 0x50, Keyboard = 0x51, Modem = 0x52, Socket = 0x53 };
 constexpr uint8_t kReceiverOffset = 8;
 
+// The PRO3 routing commands (a receiver, a transmitter), the PRO2 routing
+// question (a receiver) and the PRO3 answer to both (the receiver, its status).
+constexpr uint8_t kRoutingOff = 0x60;
+constexpr uint8_t kRoutingOn = 0x61;
+constexpr uint8_t kRoutingStatus = 0x62;
+constexpr uint8_t kRoutingStatusReply = 0x63;
+
 class MinitelRouting {
  public:
   // At power-on: the keyboard to the modem (whose loop-back, with no line,

@@ -71,9 +71,16 @@ TEST_F(ModemTest, EachAnswerGoesToItsAskerInTheOrderTheyAsked) {
   service->Speak(kProbe);
   Run(0.1);
   EXPECT_EQ(device->heard, "\x1b\x39\x7b" + kProbe + kProbe);
-  device->Say("\x01" "Cv;\x04" + kStatusOffline + kStatusOffline);
+  device->Say(
+      "\x01"
+      "Cv;\x04" +
+      kStatusOffline + kStatusOffline);
   Run(0.1);
-  EXPECT_EQ(service->received, "\x01" "Cv;\x04" + kStatusOffline) << "the service's answers, unchanged";
+  EXPECT_EQ(service->received,
+            "\x01"
+            "Cv;\x04" +
+                kStatusOffline)
+      << "the service's answers, unchanged";
   EXPECT_EQ(uart.bytes, kStatusOnline) << "KORVAN's one answer, with the session's status";
   // A request the Minitel never answers does not take the next answer.
   ClearRecords();
@@ -113,21 +120,26 @@ TEST_F(ModemTest, AnAnswerEntersKorvansPageOnlyBetweenTwoOfTheServicesSequences)
   device->Say(kStatusOffline);
   Run(0.1);
   EXPECT_EQ(uart.bytes, "\x1f\x41") << "not inside the position";
-  service->Speak("\x41" "x");
+  service->Speak(
+      "\x41"
+      "x");
   Run(0.1);
   EXPECT_EQ(uart.bytes, "\x1f\x41\x41" + kStatusOnline + "x");
 }
 
-TEST_F(ModemTest, AServiceCannotCutTheMinitelsSocketOff) {
+TEST_F(ModemTest, AServiceCannotCutTheMinitelOff) {
   SetUp1200();
   ClearRecords();
   struct Case {
     const char* name;
     std::string command, answer;
   } cases[] = {
-      // The answer the Minitel would give: the receiver's links with that one off.
+      // The answer the Minitel would give: the receiver's links with that one
+      // off.
       {"keyboard to socket off", "\x1b\x3b\x60\x5b\x51", "\x1b\x3b\x63\x5b\x40"},
       {"socket to screen off", "\x1b\x3b\x60\x58\x53", "\x1b\x3b\x63\x58\x40"},
+      // As a Minitel that cannot take it: the line's speed, unchanged.
+      {"a speed of its own", "\x1b\x3a\x6b\x76", "\x1b\x3a\x75\x64"},
   };
   for (const Case& c : cases) {
     service->received.clear();
@@ -135,7 +147,7 @@ TEST_F(ModemTest, AServiceCannotCutTheMinitelsSocketOff) {
     Run(0.1);
     EXPECT_EQ(service->received, c.answer) << c.name;
   }
-  EXPECT_EQ(device->heard, "AA") << "the Minitel never heard them";
+  EXPECT_EQ(device->heard, "AAA") << "the Minitel never heard them";
   EXPECT_TRUE(line->MinitelRouting().Routes(korvan::vdt::Module::Keyboard, korvan::vdt::Module::Socket));
 }
 
@@ -180,12 +192,9 @@ TEST_F(ModemTest, ASessionCutInsideASequenceLeavesTheMinitelOutsideIt) {
     const char* name;
     std::string page, closers;
   } cases[] = {
-      {"a position's row", "\x1f\x4a", "\x41"},
-      {"a position", "\x1f", "\x41\x41"},
-      {"a repetition's count", "5\x12", "\x40"},
-      {"a CSI sequence", "\x1b\x5b\x32", "\x41"},
-      {"an accent", "\x19\x42", "\x20"},
-      {"between two sequences", "AB", ""},
+      {"a position's row", "\x1f\x4a", "\x41"},  {"a position", "\x1f", "\x41\x41"},
+      {"a repetition's count", "5\x12", "\x40"}, {"a CSI sequence", "\x1b\x5b\x32", "\x41"},
+      {"an accent", "\x19\x42", "\x20"},         {"between two sequences", "AB", ""},
   };
   for (const Case& c : cases) {
     ModemRig t;

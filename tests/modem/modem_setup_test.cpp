@@ -115,7 +115,8 @@ TEST(ModemSetUp, AtEachSpeedTheServicesPageShowsOnBothSidesAndEverythingIsPutBac
 }
 
 // What a hostile service sends, on the Minitel's own firmware: a reset, the
-// routing commands that would cut the socket off, a stream cut inside a
+// routing commands that would cut the socket off, a speed command, a stream
+// cut inside a
 // position. The Minitel stays KORVAN's, and its decoder and KORVAN's page
 // are outside any sequence once the session is over.
 TEST(ModemSetUp, AHostileServiceCannotCutTheMinitelOff) {
@@ -135,6 +136,11 @@ TEST(ModemSetUp, AHostileServiceCannotCutTheMinitelOff) {
   EXPECT_TRUE(routing.Routes(Module::Keyboard, Module::Socket));
   EXPECT_TRUE(routing.Routes(Module::Socket, Module::Screen));
   EXPECT_EQ(rig.service->received, "\x1b\x3b\x63\x5b\x40\x1b\x3b\x63\x58\x40") << "answered as if obeyed";
+  rig.service->received.clear();
+  rig.service->Speak("\x1b\x3a\x6b\x76");  // 4800 bit/s: the line would not follow
+  rig.Run(0.5);
+  EXPECT_EQ(rig.minitel->minitel().SocketSpeed(), 1200u);
+  EXPECT_EQ(rig.service->received, "\x1b\x3a\x75\x64") << "refused, as a Minitel that cannot";
   rig.minitel->PressKeys("k");
   rig.Run(0.2);
   EXPECT_EQ(rig.service->received.back(), 'k') << "the keys still reach the service";
