@@ -143,6 +143,7 @@ class Machine {
   void ServiceHost();
   void PresentScreen(bool force);
   void OnHostSignal(int signal);
+  void EndIfAsked();
   void PumpTerminalInput();
   void WatchTerminalInput();
 
@@ -153,6 +154,7 @@ class Machine {
   bool inSafePoint_ = false;
   bool shutDown_ = false;
   bool puttingBack_ = false;
+  int endAsked_ = 0;  // a signal's status, the end to make once out of the dispatch
   bool inputWatched_ = false;
   Nanos lastHostPoll_ = 0;
   Nanos lastPresent_ = 0;
