@@ -218,4 +218,31 @@ TEST_F(KorvanModem, EachSignalPutsTheMinitelBack) {
   }
 }
 
+// A hostile service: a speed command, the routing commands that would cut
+// the socket off and a reset leave the Minitel typing and showing as before
+// (its echo not doubled); a call that ends inside a position leaves its
+// decoder outside it; the end puts the Minitel back.
+TEST_F(KorvanModem, AHostileServiceCannotTakeTheMinitelAway) {
+  TestService service("tcp", log_);
+  ASSERT_FALSE(service.port.empty());
+  const std::string pty = StartMinitel("");
+  ASSERT_FALSE(pty.empty());
+  StartKorvan(pty, "tcp:127.0.0.1:" + service.port, "1200");
+  ExpectBoth("Service de test, appel 1");
+  minitel_->SendKeys("F4");  // Guide: the hostile sequences
+  ExpectBoth("Encore :");
+  minitel_->SendKeys("ROUX");
+  EXPECT_TRUE(minitel_->WaitFor("Encore : ROUX")) << "once, not doubled: " << minitel_->Screen();
+  minitel_->SendKeys("Enter");
+  ExpectBoth("Resultat: ROUX 01 02 03 04 05");
+  EXPECT_EQ(korvan_->Screen().find("\x13"), std::string::npos);
+  minitel_->SendKeys("F6");  // Sommaire: the call ends inside a position
+  EXPECT_TRUE(korvan_->WaitFor("tcp:127.0.0.1:" + service.port)) << korvan_->Screen();
+  Quit();
+  EXPECT_EQ(AskThePty(pty, "\x1b\x39\x74", 4), "\x1b\x3a\x75\x64");
+  EXPECT_EQ(AskThePty(pty, "\x1b\x3a\x62\x58", 5), "\x1b\x3b\x63\x58\x4c") << "the echo back";
+  minitel_->SendKeys("zq");
+  EXPECT_TRUE(minitel_->WaitFor("zq")) << "no key eaten by a position: " << minitel_->Screen();
+}
+
 }  // namespace
