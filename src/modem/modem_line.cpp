@@ -57,6 +57,7 @@ ModemLine::ModemLine(pc::Clock& clock, std::shared_ptr<pc::SerialLine> device,
       device_(std::move(device)),
       service_(std::move(service)),
       serviceName_(std::move(serviceName)),
+      firstCall_(clock, [this] { return format_.CharTimeNs(); }, [this] { Dial(); }),
       toKorvan_(clock, [this] { return format_.CharTimeNs(); }) {
   device_->Attach(this);
   service_->ready = [this] {
@@ -71,7 +72,6 @@ ModemLine::ModemLine(pc::Clock& clock, std::shared_ptr<pc::SerialLine> device,
 }
 
 ModemLine::~ModemLine() {
-  clock_.Cancel(firstCallEvent_);
   clock_.Cancel(pullEvent_);
   toKorvan_.Clear();
   service_->ready = nullptr;
@@ -99,8 +99,7 @@ void ModemLine::ModemControl(bool dtr, bool rts) {
   if (dtr) return;
   // The program closed the line: the session ends with it, and the Minitel
   // gets its own routing back.
-  clock_.Cancel(firstCallEvent_);
-  firstCallEvent_ = 0;
+  firstCall_.LineClosed();
   if (state_ != State::Offline) HangUp();
 }
 
@@ -110,7 +109,7 @@ void ModemLine::Transmit(uint8_t value, const pc::LineFormat& format) {
 
 void ModemLine::FromKorvan(uint8_t value) {
   // Each byte of the PC counts its quiet again: the set-up is not over yet.
-  if (settingUp_ && !firstCallMade_) ScheduleFirstCall(kSetUpQuietChars * format_.CharTimeNs(), true);
+  firstCall_.ProgramByte();
   const StreamCutter::Piece piece = fromKorvan_.Feed(value);
   const uint8_t* bytes = fromKorvan_.piece();
   const int length = fromKorvan_.Length();
@@ -129,14 +128,7 @@ void ModemLine::FromKorvan(uint8_t value) {
         // put back), the session ends first and the routing is put back at
         // the speed it was cut at.
         if (state_ != State::Offline) HangUp();
-        if (!firstCallMade_) {
-          // Only the Minitel's answer at its new speed ends the set-up: one
-          // that cannot take it keeps the program's "non prêt" box, and no call.
-          speedCommandSeen_ = true;
-          settingUp_ = false;
-          clock_.Cancel(firstCallEvent_);
-          firstCallEvent_ = 0;
-        }
+        firstCall_.SpeedCommand();
       }
       return Route(Party::Korvan, Kind::Protocol, bytes, length);
   }
@@ -242,7 +234,7 @@ void ModemLine::Deliver(const modem::Route& row, const uint8_t* bytes, int lengt
       if (status && i == 3) b = Online() ? (b | kStatusOnline) : static_cast<uint8_t>(b & ~kStatusOnline);
       ToKorvan(b, errors);
     }
-    if (status) OnStatusAnswered();
+    if (status) firstCall_.StatusAnswered();
   }
 }
 

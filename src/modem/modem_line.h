@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "modem/askers.h"
+#include "modem/first_call_watch.h"
 #include "modem/routes.h"
 #include "modem/stream_cutter.h"
 #include "platform/clock.h"
@@ -29,10 +30,6 @@
 
 namespace modem {
 
-// Once the Minitel has answered a status probe, the PC is taken to be done
-// with it after this many character times of quiet from it (as the
-// simulated Minitel's modem counts).
-constexpr int kSetUpQuietChars = 8;
 // The service waits while this many bytes are queued for KORVAN's UART: its
 // stream goes no faster than the line, whatever the Minitel's answers add.
 constexpr size_t kKorvanBacklog = 2;
@@ -88,8 +85,6 @@ class ModemLine : public pc::SerialLine, private pc::LineReceiver {
   void ToKorvan(uint8_t value, uint8_t errors = 0);
   void ToService(uint8_t value);
 
-  void OnStatusAnswered();
-  void ScheduleFirstCall(pc::Nanos after, bool settingUp);
   void ConnexionFin();
   void Dial();
   void GoOnline();
@@ -119,10 +114,7 @@ class ModemLine : public pc::SerialLine, private pc::LineReceiver {
   korvan::vdt::MinitelRouting routingAtDial_;
 
   // The set-up, as seen from the line: the first call once it is over.
-  bool firstCallMade_ = false;
-  bool settingUp_ = false;
-  bool speedCommandSeen_ = false;
-  pc::Clock::EventId firstCallEvent_ = 0;
+  FirstCallWatch firstCall_;
 
   StreamCutter fromKorvan_{true, false};
   StreamCutter fromMinitel_{true, true};

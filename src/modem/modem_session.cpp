@@ -1,6 +1,6 @@
-// The session with the service: the first call once the set-up is over,
-// Connexion/Fin, the Minitel's echo cut and put back, the service's stream
-// pulled at the line's pace, and its end.
+// The session with the service: Connexion/Fin, the Minitel's echo cut and
+// its routing put back, the service's stream pulled at the line's pace, and
+// its end.
 #include <string>
 
 #include "modem/modem_line.h"
@@ -18,26 +18,6 @@ constexpr uint8_t Code(vdt::Module m) { return static_cast<uint8_t>(m); }
 
 }  // namespace
 
-void ModemLine::OnStatusAnswered() {
-  if (firstCallMade_) return;
-  // The probe that follows a speed command is the set-up's last word.
-  if (speedCommandSeen_) return Dial();
-  ScheduleFirstCall(kSetUpQuietChars * format_.CharTimeNs(), true);
-}
-
-void ModemLine::ScheduleFirstCall(pc::Nanos after, bool settingUp) {
-  clock_.Cancel(firstCallEvent_);
-  settingUp_ = settingUp;
-  firstCallEvent_ = clock_.ScheduleAt(clock_.EventTime() + after, [this] {
-    firstCallEvent_ = 0;
-    // The quiet must have been the PC's, not a host too busy to run either
-    // of us: woken late, the count starts again from now.
-    if (settingUp_ && clock_.Now() - clock_.EventTime() > format_.CharTimeNs())
-      return ScheduleFirstCall(clock_.Now() - clock_.EventTime() + kSetUpQuietChars * format_.CharTimeNs(), true);
-    Dial();
-  });
-}
-
 void ModemLine::ConnexionFin() {
   if (state_ == State::Offline)
     Dial();
@@ -46,10 +26,7 @@ void ModemLine::ConnexionFin() {
 }
 
 void ModemLine::Dial() {
-  firstCallMade_ = true;
-  settingUp_ = false;
-  clock_.Cancel(firstCallEvent_);
-  firstCallEvent_ = 0;
+  firstCall_.Over();
   if (state_ != State::Offline || !lineOpen_ || deviceLost_) return;
   state_ = State::Dialing;
   service_->Connect();
@@ -68,9 +45,7 @@ void ModemLine::GoOnline() {
 
 void ModemLine::DeviceLost() {
   deviceLost_ = true;
-  firstCallMade_ = true;  // no Minitel to dial for
-  clock_.Cancel(firstCallEvent_);
-  firstCallEvent_ = 0;
+  firstCall_.Over();  // no Minitel to dial for
   if (state_ != State::Offline) HangUp();
 }
 
