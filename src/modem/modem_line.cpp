@@ -58,23 +58,22 @@ ModemLine::ModemLine(pc::Clock& clock, std::shared_ptr<pc::SerialLine> device,
       service_(std::move(service)),
       serviceName_(std::move(serviceName)),
       firstCall_(clock, [this] { return format_.CharTimeNs(); }, [this] { Dial(); }),
-      toKorvan_(clock, [this] { return format_.CharTimeNs(); }) {
+      toKorvan_(clock, [this] { return format_.CharTimeNs(); }),
+      puller_(clock, *service_, [this] { return format_.CharTimeNs(); }) {
   device_->Attach(this);
-  service_->ready = [this] {
-    if (state_ != State::Offline) SchedulePull(0);
-  };
+  puller_.answered = [this] { GoOnline(); };
+  puller_.byte = [this](uint8_t value) { FromService(value); };
+  puller_.gone = [this] { EndSession(service_->GoneReason()); };
+  // The service's stream goes no faster than KORVAN's UART hears it.
+  puller_.full = [this] { return toKorvan_.Queued() >= kKorvanBacklog; };
   toKorvan_.delivered = [this] {
-    if (pullBlocked_ && toKorvan_.Queued() < kKorvanBacklog) {
-      pullBlocked_ = false;
-      SchedulePull(0);
-    }
+    if (toKorvan_.Queued() < kKorvanBacklog) puller_.Unblock();
   };
 }
 
 ModemLine::~ModemLine() {
-  clock_.Cancel(pullEvent_);
+  puller_.Stop();
   toKorvan_.Clear();
-  service_->ready = nullptr;
   if (state_ != State::Offline) service_->Disconnect();
   device_->Attach(nullptr);
 }

@@ -20,6 +20,7 @@
 #include "modem/askers.h"
 #include "modem/first_call_watch.h"
 #include "modem/routes.h"
+#include "modem/service_puller.h"
 #include "modem/stream_cutter.h"
 #include "platform/clock.h"
 #include "platform/paced_delivery.h"
@@ -95,8 +96,6 @@ class ModemLine : public pc::SerialLine, private pc::LineReceiver {
   void SetRouting(bool on, uint8_t receiver, uint8_t transmitter);
   void PutRoutingBack();
   void AnswerRefused(const uint8_t* sequence, int length);
-  void SchedulePull(pc::Nanos after);
-  void Pull();
 
   pc::Clock& clock_;
   std::shared_ptr<pc::SerialLine> device_;
@@ -131,8 +130,7 @@ class ModemLine : public pc::SerialLine, private pc::LineReceiver {
 
   // KORVAN's UART hears one character per character time.
   pc::PacedDelivery toKorvan_;
-  pc::Clock::EventId pullEvent_ = 0;
-  bool pullBlocked_ = false;
+  ServicePuller puller_;
 };
 
 }  // namespace modem

@@ -30,7 +30,7 @@ void ModemLine::Dial() {
   if (state_ != State::Offline || !lineOpen_ || deviceLost_) return;
   state_ = State::Dialing;
   service_->Connect();
-  SchedulePull(0);
+  puller_.Start();
 }
 
 void ModemLine::GoOnline() {
@@ -58,9 +58,7 @@ void ModemLine::HangUp() {
 void ModemLine::EndSession(const std::string& why) {
   const bool wasOnline = Online();
   const bool wasActive = state_ != State::Offline;
-  clock_.Cancel(pullEvent_);
-  pullEvent_ = 0;
-  pullBlocked_ = false;
+  puller_.Stop();
   CloseServiceSequence();
   state_ = State::Offline;
   fromService_.Reset();
@@ -107,40 +105,6 @@ void ModemLine::PutRoutingBack() {
     for (vdt::Module from : kModules)
       if (routing_.Routes(from, to) != routingAtDial_.Routes(from, to))
         SetRouting(routingAtDial_.Routes(from, to), static_cast<uint8_t>(Code(to) + vdt::kReceiverOffset), Code(from));
-}
-
-void ModemLine::SchedulePull(pc::Nanos after) {
-  if (pullEvent_ != 0) return;
-  // Counted from the pull that asked for it: the stream keeps the line's pace.
-  pullEvent_ = clock_.ScheduleAt(clock_.EventTime() + after, [this] {
-    pullEvent_ = 0;
-    Pull();
-  });
-}
-
-void ModemLine::Pull() {
-  if (state_ == State::Offline) return;
-  if (state_ == State::Dialing && service_->Established()) GoOnline();
-  if (toKorvan_.Queued() >= kKorvanBacklog) {
-    pullBlocked_ = true;  // the delivery to KORVAN calls again
-    return;
-  }
-  uint8_t value = 0;
-  switch (service_->Receive(value)) {
-    case services::Service::Take::Byte:
-      // A service may open, speak and close between two pulls.
-      if (state_ == State::Dialing) GoOnline();
-      FromService(value);
-      SchedulePull(format_.CharTimeNs());
-      return;
-    case services::Service::Take::None:
-      return;  // until the service says it is ready
-    case services::Service::Take::Gone: {
-      const std::string reason = service_->GoneReason();
-      EndSession(reason);
-      return;
-    }
-  }
 }
 
 }  // namespace modem
