@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,9 @@ std::string ReadFile(const std::string& path) {
 std::string AskThePty(const std::string& pty, const std::string& request, size_t count) {
   const int fd = open(pty.c_str(), O_RDWR | O_NOCTTY);
   if (fd < 0) return "cannot open " + pty;
+  // What the Minitel still said to korvan at its end is not the answer.
+  usleep(200 * 1000);
+  tcflush(fd, TCIFLUSH);
   std::string got;
   if (write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
     while (got.size() < count) {
