@@ -63,8 +63,4 @@ Party Askers::Answered(uint8_t code, pc::Nanos at) {
   return who;
 }
 
-bool Askers::Awaiting(Party who) const {
-  return std::any_of(waiting_.begin(), waiting_.end(), [who](const Waiting& w) { return w.who == who; });
-}
-
 }  // namespace modem

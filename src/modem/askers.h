@@ -28,8 +28,6 @@ class Askers {
   // The oldest party awaiting `code` (removed), or Party::Minitel when
   // nobody asked for it.
   Party Answered(uint8_t code, pc::Nanos at);
-  void Clear() { waiting_.clear(); }
-  bool Awaiting(Party who) const;
 
  private:
   struct Waiting {

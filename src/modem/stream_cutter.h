@@ -27,8 +27,6 @@ class StreamCutter {
   Piece Feed(uint8_t value);
   const uint8_t* piece() const { return piece_; }
   int Length() const { return length_; }
-  // Between two pieces.
-  bool Between() const { return !splitter_.Holding() && !afterSep_ && taken_ == 0; }
   void Reset();
 
  private:
