@@ -181,17 +181,11 @@ TEST_F(ZumakModem, AMinitelSwitchedTo9600ThatDoesNotAnswerThereIsNotReady) {
 // Ended by a signal in the middle of a session, zumak still hangs up and
 // puts the Minitel back: its echo, then its first speed.
 TEST_F(ZumakModem, EachSignalPutsTheMinitelBack) {
-  services::test::LoopbackServer server([](int fd) {
-    const std::string welcome = "\x0c" "Bonjour";
-    (void)!write(fd, welcome.data(), welcome.size());
-    services::test::ReadAll(fd);
-  });
+  services::test::LoopbackServer server([](int fd) { services::test::ReadAll(fd); });
   std::ofstream(dir_ / "t.zmk", std::ios::binary)
-      << Lines({"DEFBOOL B", "B = WAITXY('Bonjour', 0, 1, 20000)", "PRINT('attente')",
-                "B = WAITXY('JAMAIS', 0, 1, 60000)"});
+      << Lines({"DEFBOOL B", "B = WAITXY('JAMAIS', 0, 1, 60000)"});
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     const size_t before = minitel_.Heard().size();
-    fs::remove(dir_ / "out");  // the last run's "attente" is not this one's
     const std::string command = "cd '" + dir_.string() + "' && exec env LC_ALL=C.UTF-8 KORVAN_COM1=" +
                                 minitel_.path + " KORVAN_SPEED=4800 KORVAN_SERVICE=" + server.Setting() + " " +
                                 std::string(KORVAN_BINARY_DIR) + "/src/zumak --line t.zmk";
@@ -205,13 +199,17 @@ TEST_F(ZumakModem, EachSignalPutsTheMinitelBack) {
       execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    for (int i = 0; i < 300 && ReadFile(dir_ / "out").find("attente") == std::string::npos; ++i)
+    // In a session: the Minitel's echo cut.
+    for (int i = 0; i < 300 && minitel_.Heard().find(kEchoOff, before) == std::string::npos; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(pid, signal);
     int status = 0;
     waitpid(pid, &status, 0);
 
-    minitel_.WaitHeard("\x1b\x3a\x6b\x64", 5000);
+    // zumak has ended; its last bytes may still be on their way to our reader.
+    for (int i = 0; i < 250 && minitel_.Heard().find("\x1b\x3a\x6b\x64", before) == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::string heard = minitel_.Heard().substr(before);
     const size_t cut = heard.find(kEchoOff);
     const size_t back = heard.find(kEchoOn, cut);
