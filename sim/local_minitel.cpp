@@ -6,11 +6,11 @@ namespace vdt = korvan::vdt;
 namespace pro = korvan::vdt::pro;
 
 namespace {
+using vdt::kRoutingOff;
+using vdt::kRoutingOn;
+using vdt::kRoutingStatus;
+using vdt::kRoutingStatusReply;
 // The protocol codes only a Minitel without a modem line answers here.
-constexpr uint8_t kRoutingOff = 0x60;          // PRO3 receiver, transmitter
-constexpr uint8_t kRoutingOn = 0x61;           // PRO3 receiver, transmitter
-constexpr uint8_t kRoutingStatus = 0x62;       // PRO2 receiver
-constexpr uint8_t kRoutingStatusReply = 0x63;  // PRO3 receiver, status
 constexpr uint8_t kExtendedKeyboard = 0x41;    // a keyboard function (status bit 0x01)
 constexpr uint8_t kCursorKeysC0 = 0x43;        // a keyboard function (status bit 0x04)
 constexpr uint8_t kKeyboardReceiver = static_cast<uint8_t>(Module::Keyboard) + kReceiverOffset;
@@ -199,6 +199,12 @@ void LocalMinitel::Echo(uint8_t value) {
 }
 
 void LocalMinitel::KeyPressed(uint8_t value) {
+  if (value == kConnexionFinKey) {
+    // The modem's own key: with no line it has nothing to do.
+    keyAfterSep_ = false;
+    if (line_ == ModemLine::ToService && connexionFin) connexionFin();
+    return;
+  }
   if (line_ == ModemLine::None) {
     // A function key, Connexion/Fin among them, goes where any key goes:
     // with no line, whoever is on the socket acts on it.
@@ -247,6 +253,8 @@ bool LocalMinitel::FirmwareSequence(const uint8_t* seq) {
       Reply({vdt::kEsc, vdt::kPro2, pro::kSpeedStatusReply, CodeForSpeed(socketSpeed_)});
     else if (code == pro::kIdentity)
       Reply({kSoh, kMaker, model_ == MinitelModel::Minitel2 ? kModel2 : kModel1B, kVersion, kEot});
+    else if (code == pro::kReset)
+      Reset();
     else
       return false;
     Answered(code);
@@ -311,6 +319,14 @@ void LocalMinitel::ModemLoopBack(uint8_t value, bool shows) {
   // it. That is the local echo of what is typed.
   if (shows && routing_.Routes(Module::Modem, Module::Screen)) Show(value);
   if (routing_.Routes(Module::Modem, Module::Socket)) echo_.push_back(value);
+}
+
+void LocalMinitel::Reset() {
+  // As at power-on, its socket speed kept; it says so on the socket.
+  routing_ = {};
+  keyboardStatus_ = 0x40;
+  scrollMode_ = false;
+  Reply({vdt::kSep, vdt::kSepReset5E});
 }
 
 void LocalMinitel::Show(uint8_t value) {

@@ -15,10 +15,14 @@
 #include "platform/serial_line.h"
 #include "videotex/protocol_splitter.h"
 #include "videotex/stream_boundary.h"
-#include "sim/minitel_routing.h"
+#include "videotex/minitel_routing.h"
 #include "videotex/videotex_codes.h"
 
 namespace sim {
+
+using korvan::vdt::kReceiverOffset;
+using korvan::vdt::MinitelRouting;
+using korvan::vdt::Module;
 
 enum class MinitelModel : uint8_t { Minitel1B, Minitel2 };
 
@@ -26,6 +30,12 @@ enum class MinitelModel : uint8_t { Minitel1B, Minitel2 };
 // Minitel connects, echoes the service's stream to its socket...), or none
 // (whatever is on the socket is the Minitel's way to the service).
 enum class ModemLine : uint8_t { ToService, None };
+
+// The Connexion/Fin key alone, as the keyboard hands it to the Minitel: its
+// own modem takes it, and no socket byte is it (those have 7 bits). Maj +
+// Connexion/Fin is SEP 0x49, which a Minitel with no modem line sends on
+// its socket.
+constexpr uint8_t kConnexionFinKey = 0x80 | korvan::vdt::key::kConnexionFin;
 
 // The speed-programming codes of the socket and their bit rates.
 uint32_t SpeedForCode(uint8_t code);  // 0 when the code names no socket speed
@@ -72,8 +82,8 @@ class LocalMinitel {
   // A byte of the keyboard: to the service while connected, to the socket
   // while offline (shown on the screen too, function keys excepted). With no
   // modem line, where the routing sends it: at power-on to the socket and,
-  // through the modem's loop-back, to the screen; Connexion/Fin too, as SEP
-  // 0x49 on the socket.
+  // through the modem's loop-back, to the screen; Maj + Connexion/Fin too,
+  // as SEP 0x49 on the socket, while kConnexionFinKey goes nowhere.
   void KeyPressed(uint8_t value);
   // The Minitel has answered a PRO1 or PRO2 request with this code (0x70
   // the status probe, 0x6B the speed command...).
@@ -102,6 +112,7 @@ class LocalMinitel {
   void KeyWithoutLine(uint8_t value, bool shows);
   void ModemLoopBack(uint8_t value, bool shows);
   void Show(uint8_t value);
+  void Reset();
 
   MinitelModel model_;
   uint32_t socketSpeed_;

@@ -5,6 +5,8 @@
 
 #include "common/short_string.h"
 #include "platform/cp437.h"
+#include "platform/key_sequences.h"
+#include "sim/local_minitel.h"
 #include "videotex/charsets.h"
 #include "videotex/videotex_codes.h"
 
@@ -19,10 +21,11 @@ void FunctionKey(uint8_t letter, std::string& out) {
   out += static_cast<char>(letter);
 }
 
-// F1-F9 in the order of the line naming them under the page.
+// F1-F8 in the order of the line naming them under the page (F9 is
+// Connexion/Fin, Shift-F9 Maj + Connexion/Fin).
 constexpr uint8_t kFunctionKeys[] = {
-    vdt::key::kEnvoi,       vdt::key::kRetour,  vdt::key::kRepetition, vdt::key::kGuide,        vdt::key::kAnnulation,
-    vdt::key::kSommaire,    vdt::key::kCorrection, vdt::key::kSuite,   vdt::key::kConnexionFin,
+    vdt::key::kEnvoi,    vdt::key::kRetour,     vdt::key::kRepetition, vdt::key::kGuide,
+    vdt::key::kAnnulation, vdt::key::kSommaire, vdt::key::kCorrection, vdt::key::kSuite,
 };
 
 void Letter(char32_t c, std::string& out) {
@@ -42,8 +45,15 @@ void Letter(char32_t c, std::string& out) {
 // False for Ctrl-C. Alt-keys, arrows and the other keys have no Minitel key here.
 bool MinitelBytes(const pc::TerminalKey& key, std::string& out) {
   using Kind = pc::TerminalKey::Kind;
+  // Shift-F9, as xterm's kin send it or as F21: Maj + Connexion/Fin.
+  if (key.kind == Kind::Key && ((key.key == KEY_F(9) && key.modifiers == pc::key_modifier::kShift) ||
+                                (key.key == KEY_F(21) && key.modifiers == 0))) {
+    FunctionKey(vdt::key::kConnexionFin, out);
+    return true;
+  }
   if (key.kind == Kind::Key && key.modifiers == 0) {
-    if (key.key >= KEY_F(1) && key.key <= KEY_F(9)) FunctionKey(kFunctionKeys[key.key - KEY_F(1)], out);
+    if (key.key == KEY_F(9)) out += static_cast<char>(kConnexionFinKey);
+    if (key.key >= KEY_F(1) && key.key < KEY_F(9)) FunctionKey(kFunctionKeys[key.key - KEY_F(1)], out);
     if (key.key == KEY_ENTER) FunctionKey(vdt::key::kEnvoi, out);
     if (key.key == KEY_BACKSPACE) FunctionKey(vdt::key::kCorrection, out);
     return true;

@@ -34,8 +34,8 @@ constexpr int kConnectionMarkColumn = 38;
 // The same line in shorter and shorter forms, the first that fits is used.
 constexpr const char* kHelpForms[] = {
     ("F1 Envoi  F2 Retour  F3 R\u00e9p\u00e9tition  F4 Guide  F5 Annulation  F6 Sommaire  "
-     "F7 Correction  F8 Suite  F9 Connexion/Fin"),
-    "F1 Envoi F2 Retour F3 R\u00e9p\u00e9t F4 Guide F5 Annul F6 Sommaire F7 Correc F8 Suite F9 Cnx/Fin",
+     "F7 Correction  F8 Suite  F9 Connexion/Fin  Shift-F9 Maj+Connexion/Fin"),
+    "F1 Envoi F2 Retour F3 R\u00e9p\u00e9t F4 Guide F5 Annul F6 Sommaire F7 Correc F8 Suite F9 Cnx/Fin S-F9 Maj+Cnx",
     "F1 Env F2 Ret F3 R\u00e9p F4 Gui F5 Ann F6 Som F7 Cor F8 Sui F9 Cnx",
     "F1-9:Env Ret R\u00e9p Gui Ann Som Cor Sui Cnx",
 };

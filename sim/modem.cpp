@@ -1,28 +1,36 @@
-// Sessions with the service and the modem's pace.
+// Sessions with the service; its stream pulled at the modem's pace.
 #include "sim/modem.h"
 
 namespace sim {
 namespace pro = korvan::vdt::pro;
 
 Modem::Modem(pc::Clock& clock, LocalMinitel& minitel, Service& service, std::function<void()> socketOutput)
-    : clock_(clock), minitel_(minitel), service_(service), socketOutput_(std::move(socketOutput)) {
+    : clock_(clock),
+      minitel_(minitel),
+      service_(service),
+      socketOutput_(std::move(socketOutput)),
+      puller_(clock, service, [] { return kModemCharTimeNs; }) {
   minitel_.toService = [this](uint8_t value) {
     if (state_ == State::Online) service_.Send(value);
   };
   minitel_.connexionFin = [this] { OnConnexionFin(); };
   minitel_.answered = [this](uint8_t code) { OnAnswered(code); };
   minitel_.socketHeard = [this] { OnPcFrame(); };
-  service_.ready = [this] { OnServiceReady(); };
+  puller_.answered = [this] { OnAnswered(); };
+  puller_.byte = [this](uint8_t value) {
+    minitel_.FromService(value);
+    socketOutput_();
+  };
+  puller_.gone = [this] { EndSession(); };
 }
 
 Modem::~Modem() {
   clock_.Cancel(firstCallEvent_);
-  clock_.Cancel(pullEvent_);
+  puller_.Stop();
   minitel_.toService = nullptr;
   minitel_.connexionFin = nullptr;
   minitel_.answered = nullptr;
   minitel_.socketHeard = nullptr;
-  service_.ready = nullptr;
   if (state_ != State::Offline) service_.Disconnect();
 }
 
@@ -81,60 +89,23 @@ void Modem::Dial() {
   if (state_ != State::Offline) return;
   state_ = State::Dialing;
   service_.Connect();
-  SchedulePull(0);
+  puller_.Start();
 }
 
 void Modem::HangUp() {
   // The carrier drops with the key: what is typed next is the Minitel's own,
   // even in the same burst of keys, and what the service had not sent is lost.
-  clock_.Cancel(pullEvent_);
-  pullEvent_ = 0;
+  puller_.Stop();
   service_.Disconnect();
   state_ = State::Offline;
   minitel_.Disconnect();
   socketOutput_();
 }
 
-void Modem::OnServiceReady() {
-  if (state_ != State::Offline) SchedulePull(0);
-}
-
-void Modem::SchedulePull(pc::Nanos after) {
-  if (pullEvent_ != 0) return;
-  // Counted from the pull that asked for it, not from when the host ran it:
-  // a stream keeps the modem's exact pace.
-  pullEvent_ = clock_.ScheduleAt(clock_.EventTime() + after, [this] {
-    pullEvent_ = 0;
-    Pull();
-  });
-}
-
-void Modem::Pull() {
-  if (state_ == State::Offline) return;
-  if (state_ == State::Dialing && service_.Established()) {
-    state_ = State::Online;
-    minitel_.Connect();
-    socketOutput_();
-  }
-  uint8_t value = 0;
-  switch (service_.Receive(value)) {
-    case Service::Take::Byte:
-      // A service may open, speak and close between two pulls: what it said
-      // shows all the same.
-      if (state_ == State::Dialing) {
-        state_ = State::Online;
-        minitel_.Connect();
-      }
-      minitel_.FromService(value);
-      socketOutput_();
-      SchedulePull(kModemCharTimeNs);
-      return;
-    case Service::Take::None:
-      return;  // until the service says it is ready
-    case Service::Take::Gone:
-      EndSession();
-      return;
-  }
+void Modem::OnAnswered() {
+  state_ = State::Online;
+  minitel_.Connect();
+  socketOutput_();
 }
 
 void Modem::EndSession() {

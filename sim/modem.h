@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "modem/service_puller.h"
 #include "platform/clock.h"
 #include "services/service.h"
 #include "sim/local_minitel.h"
@@ -48,7 +49,7 @@ class Modem {
   void LineOpened();
   State state() const { return state_; }
   // In a session and waiting for the service to say something.
-  bool WaitingForService() const { return state_ != State::Offline && pullEvent_ == 0; }
+  bool WaitingForService() const { return state_ != State::Offline && puller_.Waiting(); }
   // A session that could not open, or that the peer broke, with the reason.
   std::function<void(const std::string& reason)> sessionFailed;
 
@@ -59,9 +60,7 @@ class Modem {
   void OnConnexionFin();
   void Dial();
   void HangUp();
-  void OnServiceReady();
-  void SchedulePull(pc::Nanos after);
-  void Pull();
+  void OnAnswered();
   void EndSession();
 
   pc::Clock& clock_;
@@ -74,7 +73,7 @@ class Modem {
   bool speedCommandSeen_ = false;
   bool settingUp_ = false;  // the probe answered: each frame from the PC counts the quiet again
   pc::Clock::EventId firstCallEvent_ = 0;
-  pc::Clock::EventId pullEvent_ = 0;
+  modem::ServicePuller puller_;
 };
 
 }  // namespace sim

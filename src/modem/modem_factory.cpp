@@ -23,6 +23,9 @@ std::shared_ptr<pc::SerialLine> MakeModemLine(pc::Machine& machine, const pc::Pl
   line->failed = [&machine](const std::string& text) {
     if (!machine.notices.sink) machine.ReportAtExit("modem: " + text);
   };
+  machine.notices.onLineLost.push_back([weak = std::weak_ptr<ModemLine>(line)] {
+    if (auto l = weak.lock()) l->DeviceLost();
+  });
   line->sessionChanged = [&machine](bool online) {
     machine.notices.SetSession(online ? pc::HostNotices::Session::Online : pc::HostNotices::Session::Offline);
   };

@@ -2,33 +2,35 @@
 // port's back-end between the virtual PC's UART and the Minitel on a host
 // device, with a session to a service. Offline it stands aside (the UART and
 // the Minitel talk as if wired together); once the set-up is over it dials,
-// cuts the Minitel's local echo, and routes each byte as routes.h says:
+// cuts the Minitel's local echo, and routes each piece as routes.h says:
 // the service's stream to the Minitel and to KORVAN's page, paced at the
 // line; the Minitel's keyboard and KORVAN's sends to the service; protocol
-// sequences to the Minitel, its answer to whoever asked last.
+// sequences to the Minitel, its answers to those who asked, in order. What a
+// service changes on the Minitel is put back when the session ends; what
+// would cut the Minitel off the modem (its socket routed away, a speed the
+// line does not follow) is answered, never passed on.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "modem/minitel_replies.h"
+#include "modem/askers.h"
+#include "modem/first_call_watch.h"
 #include "modem/routes.h"
-#include "videotex/stream_boundary.h"
+#include "modem/service_puller.h"
+#include "modem/stream_cutter.h"
 #include "platform/clock.h"
+#include "platform/paced_delivery.h"
 #include "platform/serial_line.h"
 #include "services/service.h"
-#include "videotex/protocol_splitter.h"
+#include "videotex/minitel_routing.h"
+#include "videotex/stream_boundary.h"
 
 namespace modem {
 
-// Once the Minitel has answered a status probe, the PC is taken to be done
-// with it after this many character times of quiet from it (as the
-// simulated Minitel's modem counts).
-constexpr int kSetUpQuietChars = 8;
 // The service waits while this many bytes are queued for KORVAN's UART: its
 // stream goes no faster than the line, whatever the Minitel's answers add.
 constexpr size_t kKorvanBacklog = 2;
@@ -50,8 +52,12 @@ class ModemLine : public pc::SerialLine, private pc::LineReceiver {
   void ModemControl(bool dtr, bool rts) override;
   void Transmit(uint8_t value, const pc::LineFormat& format) override;
 
+  // The Minitel's device went away: the session ends, nothing more is sent.
+  void DeviceLost();
   State state() const { return state_; }
   bool EchoCut() const { return echoCut_; }
+  // The routing the modem believes the Minitel holds.
+  const korvan::vdt::MinitelRouting& MinitelRouting() const { return routing_; }
   // Said as it happens: connected, ended, unreachable or dropped and why.
   std::function<void(const std::string& text)> notice;
   // A session that could not open or that the service broke, with the
@@ -69,33 +75,27 @@ class ModemLine : public pc::SerialLine, private pc::LineReceiver {
 
   bool Online() const { return state_ == State::Online; }
   void FromKorvan(uint8_t value);
-  void KorvanPlain(uint8_t value);
-  void KorvanSequence(const uint8_t* seq, int length);
-  void FromMinitel(uint8_t value);
-  void MinitelAnswer(const uint8_t* bytes, int length);
+  void FromMinitel(uint8_t value, uint8_t errors);
   void FromService(uint8_t value);
-  void ServicePlain(uint8_t value);
-  // A byte to the parties the table names for it.
-  void Forward(Party from, Kind kind, uint8_t value);
-  // A protocol sequence to the Minitel; its answer will go to `asker`.
-  void Ask(Party asker, const std::vector<uint8_t>& sequence);
+  // The pump: a piece to the parties its row names.
+  void Route(Party from, Kind kind, const uint8_t* bytes, int length, uint8_t errors = 0);
+  void Deliver(const modem::Route& row, const uint8_t* bytes, int length, uint8_t errors);
+  void ModemAction(Kind kind, const uint8_t* bytes, int length);
+  void FlushHeld();
   void ToMinitel(uint8_t value);
   void ToKorvan(uint8_t value, uint8_t errors = 0);
   void ToService(uint8_t value);
-  void FlushHeld();
 
-  void OnStatusAnswered();
-  void ScheduleFirstCall(pc::Nanos after, bool settingUp);
   void ConnexionFin();
   void Dial();
   void GoOnline();
   void HangUp();
   void EndSession(const std::string& why);
-  void Routing(bool echoOn);
-  void SchedulePull(pc::Nanos after);
-  void Pull();
-  void ScheduleKorvanDelivery();
-  void DeliverToKorvan();
+  void CloseServiceSequence();
+  void CutEcho(bool cut);
+  void SetRouting(bool on, uint8_t receiver, uint8_t transmitter);
+  void PutRoutingBack();
+  void AnswerRefused(const uint8_t* sequence, int length);
 
   pc::Clock& clock_;
   std::shared_ptr<pc::SerialLine> device_;
@@ -104,32 +104,33 @@ class ModemLine : public pc::SerialLine, private pc::LineReceiver {
   pc::LineFormat format_;
   State state_ = State::Offline;
   bool lineOpen_ = false;  // DTR raised by the program
+  bool deviceLost_ = false;
   bool echoCut_ = false;
-  Party asker_ = Party::Korvan;
+  Askers askers_;
+  // The Minitel's routing as the commands sent to it left it, and as it was
+  // when the session came up: what differs is put back at its end.
+  korvan::vdt::MinitelRouting routing_;
+  korvan::vdt::MinitelRouting routingAtDial_;
 
   // The set-up, as seen from the line: the first call once it is over.
-  bool firstCallMade_ = false;
-  bool settingUp_ = false;
-  bool speedCommandSeen_ = false;
-  uint8_t korvanRequest_ = 0;  // the code of KORVAN's last PRO1 or PRO2
-  pc::Clock::EventId firstCallEvent_ = 0;
+  FirstCallWatch firstCall_;
 
-  korvan::vdt::ProtocolSplitter fromKorvan_;
-  bool korvanAfterSep_ = false;
-  MinitelReplies fromMinitel_;
-  korvan::vdt::ProtocolSplitter fromService_;
+  StreamCutter fromKorvan_{true, false};
+  StreamCutter fromMinitel_{true, true};
+  StreamCutter fromService_{false, false};
   // Where the service's stream stands: nothing is put inside one of its
   // sequences, on the Minitel's side or on KORVAN's.
   korvan::StreamBoundary serviceBoundary_;
-  std::vector<uint8_t> heldForMinitel_;
-  std::vector<uint8_t> heldForKorvan_;
+  struct Held {
+    const modem::Route* row;
+    uint8_t bytes[5];
+    int length;
+  };
+  std::vector<Held> held_;
 
   // KORVAN's UART hears one character per character time.
-  std::deque<std::pair<uint8_t, uint8_t>> toKorvan_;
-  pc::Clock::EventId korvanEvent_ = 0;
-  pc::Nanos nextKorvan_ = 0;
-  pc::Clock::EventId pullEvent_ = 0;
-  bool pullBlocked_ = false;
+  pc::PacedDelivery toKorvan_;
+  ServicePuller puller_;
 };
 
 }  // namespace modem

@@ -1,6 +1,6 @@
-// The session with the service: the first call once the set-up is over,
-// Connexion/Fin, the Minitel's echo cut and put back, the service's stream
-// pulled at the line's pace, and its end.
+// The session with the service: Connexion/Fin, the Minitel's echo cut and
+// its routing put back, the service's stream pulled at the line's pace, and
+// its end.
 #include <string>
 
 #include "modem/modem_line.h"
@@ -11,33 +11,12 @@ namespace vdt = korvan::vdt;
 
 namespace {
 
-// PRO3 routing: on or off, a receiver, a transmitter.
-constexpr uint8_t kRoutingOn = 0x61;
-constexpr uint8_t kRoutingOff = 0x60;
-constexpr uint8_t kReceiverScreen = 0x58;
-constexpr uint8_t kTransmitterModem = 0x52;
+// The modules a routing links.
+constexpr vdt::Module kModules[] = {vdt::Module::Screen, vdt::Module::Keyboard, vdt::Module::Modem,
+                                    vdt::Module::Socket};
+constexpr uint8_t Code(vdt::Module m) { return static_cast<uint8_t>(m); }
 
 }  // namespace
-
-void ModemLine::OnStatusAnswered() {
-  if (firstCallMade_) return;
-  // The probe that follows a speed command is the set-up's last word.
-  if (speedCommandSeen_) return Dial();
-  ScheduleFirstCall(kSetUpQuietChars * format_.CharTimeNs(), true);
-}
-
-void ModemLine::ScheduleFirstCall(pc::Nanos after, bool settingUp) {
-  clock_.Cancel(firstCallEvent_);
-  settingUp_ = settingUp;
-  firstCallEvent_ = clock_.ScheduleAt(clock_.EventTime() + after, [this] {
-    firstCallEvent_ = 0;
-    // The quiet must have been the PC's, not a host too busy to run either
-    // of us: woken late, the count starts again from now.
-    if (settingUp_ && clock_.Now() - clock_.EventTime() > format_.CharTimeNs())
-      return ScheduleFirstCall(clock_.Now() - clock_.EventTime() + kSetUpQuietChars * format_.CharTimeNs(), true);
-    Dial();
-  });
-}
 
 void ModemLine::ConnexionFin() {
   if (state_ == State::Offline)
@@ -47,23 +26,27 @@ void ModemLine::ConnexionFin() {
 }
 
 void ModemLine::Dial() {
-  firstCallMade_ = true;
-  settingUp_ = false;
-  clock_.Cancel(firstCallEvent_);
-  firstCallEvent_ = 0;
-  if (state_ != State::Offline || !lineOpen_) return;
+  firstCall_.Over();
+  if (state_ != State::Offline || !lineOpen_ || deviceLost_) return;
   state_ = State::Dialing;
   service_->Connect();
-  SchedulePull(0);
+  puller_.Start();
 }
 
 void ModemLine::GoOnline() {
   state_ = State::Online;
-  Routing(false);
+  routingAtDial_ = routing_;
+  CutEcho(true);
   // The connection report a Minitel sends its PC as the carrier comes.
   for (uint8_t b : {vdt::kSep, vdt::kSepModem, vdt::kSep, vdt::kSepConnection}) ToKorvan(b);
   if (notice) notice("connected to " + serviceName_);
   if (sessionChanged) sessionChanged(true);
+}
+
+void ModemLine::DeviceLost() {
+  deviceLost_ = true;
+  firstCall_.Over();  // no Minitel to dial for
+  if (state_ != State::Offline) HangUp();
 }
 
 void ModemLine::HangUp() {
@@ -75,14 +58,13 @@ void ModemLine::HangUp() {
 void ModemLine::EndSession(const std::string& why) {
   const bool wasOnline = Online();
   const bool wasActive = state_ != State::Offline;
-  clock_.Cancel(pullEvent_);
-  pullEvent_ = 0;
-  pullBlocked_ = false;
+  puller_.Stop();
+  CloseServiceSequence();
   state_ = State::Offline;
   fromService_.Reset();
   serviceBoundary_.Reset();
   FlushHeld();
-  if (echoCut_) Routing(true);
+  if (wasOnline) PutRoutingBack();
   if (wasOnline)
     for (uint8_t b : {vdt::kSep, vdt::kSepModem, vdt::kSep, vdt::kSepConnection}) ToKorvan(b);
   // A reason names the service itself.
@@ -91,45 +73,38 @@ void ModemLine::EndSession(const std::string& why) {
   if (wasOnline && sessionChanged) sessionChanged(false);
 }
 
-void ModemLine::Routing(bool echoOn) {
+void ModemLine::CloseServiceSequence() {
+  // A stream cut inside a sequence leaves the Minitel's decoder, and KORVAN's
+  // page, waiting for the rest of it.
+  constexpr int kMostClosers = 8;
+  for (int i = 0; i < kMostClosers && !serviceBoundary_.Between(); ++i) {
+    const uint8_t closer = serviceBoundary_.Closer();
+    ToMinitel(closer);
+    ToKorvan(closer);
+    serviceBoundary_.Passed(closer);
+  }
+}
+
+void ModemLine::CutEcho(bool cut) {
   // The Minitel's keyboard loops back through its modem to its screen: with
   // a service that echoes, that loop is cut.
-  echoCut_ = !echoOn;
-  Ask(Party::Modem, {vdt::kEsc, vdt::kPro3, echoOn ? kRoutingOn : kRoutingOff, kReceiverScreen, kTransmitterModem});
+  echoCut_ = cut;
+  SetRouting(!cut, static_cast<uint8_t>(Code(vdt::Module::Screen) + vdt::kReceiverOffset), Code(vdt::Module::Modem));
 }
 
-void ModemLine::SchedulePull(pc::Nanos after) {
-  if (pullEvent_ != 0) return;
-  // Counted from the pull that asked for it: the stream keeps the line's pace.
-  pullEvent_ = clock_.ScheduleAt(clock_.EventTime() + after, [this] {
-    pullEvent_ = 0;
-    Pull();
-  });
+void ModemLine::SetRouting(bool on, uint8_t receiver, uint8_t transmitter) {
+  const uint8_t command[] = {vdt::kEsc, vdt::kPro3, on ? vdt::kRoutingOn : vdt::kRoutingOff, receiver, transmitter};
+  Route(Party::Modem, Kind::Protocol, command, sizeof command);
 }
 
-void ModemLine::Pull() {
-  if (state_ == State::Offline) return;
-  if (state_ == State::Dialing && service_->Established()) GoOnline();
-  if (toKorvan_.size() >= kKorvanBacklog) {
-    pullBlocked_ = true;  // the delivery to KORVAN calls again
-    return;
-  }
-  uint8_t value = 0;
-  switch (service_->Receive(value)) {
-    case services::Service::Take::Byte:
-      // A service may open, speak and close between two pulls.
-      if (state_ == State::Dialing) GoOnline();
-      FromService(value);
-      SchedulePull(format_.CharTimeNs());
-      return;
-    case services::Service::Take::None:
-      return;  // until the service says it is ready
-    case services::Service::Take::Gone: {
-      const std::string reason = service_->GoneReason();
-      EndSession(reason);
-      return;
-    }
-  }
+void ModemLine::PutRoutingBack() {
+  // Only what the modem or the service changed: each link as it was when
+  // the session came up.
+  echoCut_ = false;
+  for (vdt::Module to : kModules)
+    for (vdt::Module from : kModules)
+      if (routing_.Routes(from, to) != routingAtDial_.Routes(from, to))
+        SetRouting(routingAtDial_.Routes(from, to), static_cast<uint8_t>(Code(to) + vdt::kReceiverOffset), Code(from));
 }
 
 }  // namespace modem

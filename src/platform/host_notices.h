@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace pc {
 
@@ -34,6 +35,16 @@ class HostNotices {
     return true;
   }
 
+  // The host device of a line went away (a USB adapter pulled, a pty
+  // closed): said as it happens, and each who must act on it is told.
+  void LineLost(std::string text) {
+    lineLost_ = true;
+    for (const auto& act : onLineLost) act();
+    Say(std::move(text));
+  }
+  bool IsLineLost() const { return lineLost_; }
+  std::vector<std::function<void()>> onLineLost;
+
   Session session() const { return session_; }
   void SetSession(Session session) { session_ = session; }
 
@@ -45,6 +56,7 @@ class HostNotices {
  private:
   std::deque<std::string> queue_;
   Session session_ = Session::Unknown;
+  bool lineLost_ = false;
 };
 
 }  // namespace pc

@@ -148,6 +148,7 @@ void Machine::SafePoint() {
     }
     RunDueEvents();
     inSafePoint_ = false;
+    EndIfAsked();
   }
   DeliverInterrupts();
 }
@@ -196,7 +197,15 @@ void Machine::WaitForInterrupt() {
   }
   RunDueEvents();
   inSafePoint_ = false;
+  EndIfAsked();
   DeliverInterrupts();
+}
+
+void Machine::EndIfAsked() {
+  if (endAsked_ == 0) return;
+  const int status = endAsked_;
+  endAsked_ = 0;
+  Terminate(status);
 }
 
 void Machine::RunFor(Nanos duration) {
@@ -310,6 +319,13 @@ void Machine::OnHostSignal(int signal) {
     if (resized) resized();
     return;
   }
+  // Putting the Minitel back needs the virtual PC running: it is done from
+  // the program's own wait, once out of the host's dispatch. A second
+  // signal meanwhile ends at once.
+  if (putBack && !puttingBack_ && inSafePoint_) {
+    endAsked_ = 128 + signal;
+    return;
+  }
   Terminate(128 + signal);
 }
 
@@ -338,6 +354,13 @@ void Machine::EndProgramOnFatalError() {
 }
 
 void Machine::Terminate(int exitCode) {
+  if (putBack && !puttingBack_ && !shutDown_) {
+    puttingBack_ = true;
+    if (terminal_ && terminal_->IsTakenOver()) terminal_->Release();
+    const std::function<void()> action = std::move(putBack);
+    putBack = nullptr;
+    action();
+  }
   Shutdown();
   std::exit(exitCode);
 }

@@ -95,6 +95,11 @@ class Machine {
   [[noreturn]] void Terminate(int exitCode);
   // Runs the exit chain and gives the host back without ending the process.
   void Shutdown();
+  // What the program changed on a peer (the Minitel's speed, its routing),
+  // put back when a signal ends it, before the exit chain: run once, the
+  // terminal given back first; a second signal meanwhile ends at once, the
+  // exit chain still run. Bounded by the program's own waits.
+  std::function<void()> putBack;
   // A fatal error of the program (an uncaught C++ exception, std::terminate)
   // ends it through Terminate(255) on this machine, so the exit chain still
   // runs. For the program's one machine; a crash signal only gets the
@@ -138,6 +143,7 @@ class Machine {
   void ServiceHost();
   void PresentScreen(bool force);
   void OnHostSignal(int signal);
+  void EndIfAsked();
   void PumpTerminalInput();
   void WatchTerminalInput();
 
@@ -147,6 +153,8 @@ class Machine {
   bool interruptsEnabled_ = true;
   bool inSafePoint_ = false;
   bool shutDown_ = false;
+  bool puttingBack_ = false;
+  int endAsked_ = 0;  // a signal's status, the end to make once out of the dispatch
   bool inputWatched_ = false;
   Nanos lastHostPoll_ = 0;
   Nanos lastPresent_ = 0;

@@ -106,7 +106,10 @@ bool ParityMarkDecoder::Feed(uint8_t byte, uint8_t& value, uint8_t& errors) {
 }
 
 TermiosLine::TermiosLine(Machine& machine, std::string name, std::string path)
-    : machine_(machine), name_(std::move(name)), path_(std::move(path)) {}
+    : machine_(machine),
+      name_(std::move(name)),
+      path_(std::move(path)),
+      delivery_(machine.clock, [this] { return format_.CharTimeNs(); }) {}
 
 TermiosLine::~TermiosLine() { Close(); }
 
@@ -171,8 +174,7 @@ bool TermiosLine::OpenDevice(std::string& error) {
 }
 
 void TermiosLine::Close() {
-  machine_.clock.Cancel(deliveryEvent_);
-  deliveryEvent_ = 0;
+  delivery_.Clear();
   if (fd_ < 0) return;
   machine_.host.Unwatch(fd_);
   WaitForOutput();
@@ -193,13 +195,20 @@ void TermiosLine::WaitForOutput() {
   constexpr int kMostMs = 500;
   for (int waited = 0; waited < kMostMs; waited += kStepMs) {
     int queued = 0;
-    if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0) return;
+    if (ioctl(fd_, TIOCOUTQ, &queued) != 0) return;
+    if (queued <= 0) {
+      // The kernel's queue is empty, but an adapter may still hold bytes
+      // of its own: those go out at this speed too.
+      tcdrain(fd_);
+      return;
+    }
     usleep(kStepMs * 1000);
   }
 }
 
 void TermiosLine::Attach(LineReceiver* receiver) {
   SerialLine::Attach(receiver);
+  delivery_.SetReceiver(receiver);
   if (!receiver_) return;
   format_ = receiver_->Format();
   // The modem inputs as they stand (a pty has none: they read as off).
@@ -273,45 +282,26 @@ void TermiosLine::OnReadable() {
       uint8_t value = buffer[i];
       uint8_t errors = 0;
       if (format_.HasParity() && !marks_.Feed(buffer[i], value, errors)) continue;
-      if (pending_.size() < kMaxPending) pending_.emplace_back(value, errors);
+      if (delivery_.Queued() < kMaxPending) delivery_.Push(value, errors);
     }
     if (static_cast<size_t>(n) < sizeof buffer) break;
   }
-  ScheduleDelivery();
-}
-
-void TermiosLine::ScheduleDelivery() {
-  if (deliveryEvent_ != 0 || pending_.empty()) return;
-  // After a quiet spell the pace starts again from now: silence earns no
-  // credit for a burst. Within a stream each character is due one
-  // character time after the previous one was, not after the host got to it.
-  nextDelivery_ = std::max(nextDelivery_, machine_.clock.EventTime());
-  deliveryEvent_ = machine_.clock.ScheduleAt(nextDelivery_, [this] {
-    deliveryEvent_ = 0;
-    Deliver();
-  });
-}
-
-// One character per character time, as the wire brings them.
-void TermiosLine::Deliver() {
-  if (pending_.empty()) return;
-  const auto [value, errors] = pending_.front();
-  pending_.pop_front();
-  nextDelivery_ += format_.CharTimeNs();
-  if (receiver_) receiver_->ReceiveJudged(value, errors);
-  ScheduleDelivery();
 }
 
 void TermiosLine::LoseDevice(const char* what, int error) {
   if (lost_) return;
   lost_ = true;
-  machine_.ReportAtExit(name_ + ": " + path_ + " was lost (" + what + ": " + std::strerror(error) + ")");
+  const std::string text = name_ + ": " + path_ + " was lost (" + what + ": " + std::strerror(error) + ")";
+  // Said at once (the panel's log, zumak's standard error), and again at the
+  // end unless it went to standard error already.
+  if (!machine_.notices.sink) machine_.ReportAtExit(text);
   machine_.host.Unwatch(fd_);
   close(fd_);
   fd_ = -1;
   // Never opened again: a device plugged back in is free for other programs.
   lock_.Release();
-  pending_.clear();
+  delivery_.Clear();
+  machine_.notices.LineLost(text);
 }
 
 }  // namespace pc

@@ -8,11 +8,11 @@
 #include <termios.h>
 
 #include <cstdint>
-#include <deque>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/line_lock.h"
+#include "platform/paced_delivery.h"
 #include "platform/serial_line.h"
 
 namespace pc {
@@ -54,8 +54,6 @@ class TermiosLine : public SerialLine {
  private:
   bool OpenDevice(std::string& error);
   void OnReadable();
-  void Deliver();
-  void ScheduleDelivery();
   void LoseDevice(const char* what, int error);
   void ApplyFormat();
   void WaitForOutput();
@@ -69,11 +67,9 @@ class TermiosLine : public SerialLine {
   bool lost_ = false;
   LineFormat format_;
   bool programmed_ = false;  // the UART has set a speed or a frame: the device follows it
-  // Received characters waiting for their turn on the UART: value, errors.
-  std::deque<std::pair<uint8_t, uint8_t>> pending_;
   ParityMarkDecoder marks_;
-  Clock::EventId deliveryEvent_ = 0;
-  Nanos nextDelivery_ = 0;
+  // Received characters waiting for their turn on the UART.
+  PacedDelivery delivery_;
 };
 
 }  // namespace pc

@@ -2,6 +2,7 @@
 #include "shell/line_session.h"
 
 #include "line/minitel_line.h"
+#include "platform/machine.h"
 #include "shell/minitel_setup.h"
 #include "shell/startup.h"
 
@@ -10,9 +11,12 @@ namespace korvan {
 bool RunLineSession(Shell& shell, void (*session)(Shell& shell)) {
   const Settings& s = shell.settings;
   if (!OpenMinitelLine(shell.minitel, s)) return false;
+  // Ended by a signal, the Minitel is put back all the same.
+  shell.machine.putBack = [&shell] { CloseMinitelLine(shell.minitel); };
   if (PrepareLocalMinitel(shell.minitel.setup, shell.screen, shell.keys, s.ignoreLocalMinitel, s.slowInit,
                           WantedSpeedIndex(s.lineBitRate)))
     session(shell);
+  shell.machine.putBack = nullptr;
   CloseMinitelLine(shell.minitel);
   return true;
 }

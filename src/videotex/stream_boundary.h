@@ -17,6 +17,10 @@ class StreamBoundary {
 
   void Passed(uint8_t value);
   bool Between() const { return terminal_.state == DecoderState::Ground; }
+  // A byte that takes the stream out of the sequence it is in, doing the
+  // least on a screen (a cut stream leaves the Minitel waiting inside it:
+  // the next key would be eaten, a digit repeated). A few may be needed.
+  uint8_t Closer() const;
   // The stream was cut: what follows starts afresh.
   void Reset();
 

@@ -1,4 +1,4 @@
-// Ctrl-C and a lost standard output between two script lines.
+// Ctrl-C, a lost standard output and a lost line between two script lines.
 #include "zumak_cli/zumak_front.h"
 
 #include "platform/machine.h"
@@ -17,6 +17,12 @@ bool ZumakFront::KeyStep(korvan::SessionCore& core, bool& quit) {
   if (machine_.dos.StdoutError() != 0) {
     // Nobody reads what the script prints any more (a closed pipe, a full
     // disk): stop, as the signal would have; the end says why.
+    korvan::StopScript(core, *this);
+    return true;
+  }
+  if (machine_.notices.IsLineLost()) {
+    // Said on standard error as it happened: the script goes no further.
+    lineLost = true;
     korvan::StopScript(core, *this);
     return true;
   }

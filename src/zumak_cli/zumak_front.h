@@ -1,6 +1,7 @@
 // zumak's front of the session's turn: it has no keyboard, so between any
-// two script lines it only looks for Ctrl-C (as Ctrl-Break) and for a
-// standard output that nobody reads any more; the session ends with the script.
+// two script lines it only looks for Ctrl-C (as Ctrl-Break), for a
+// standard output that nobody reads any more and for a line whose device
+// went away; the session ends with the script.
 #pragma once
 
 #include "line/session_core.h"
@@ -18,7 +19,8 @@ class ZumakFront : public korvan::SessionFront {
   bool KeyStep(korvan::SessionCore& core, bool& quit) override;
   void ScriptStopped(korvan::SessionCore& core) override;
 
-  bool failed = false;  // the script stopped on an error
+  bool failed = false;    // the script stopped on an error
+  bool lineLost = false;  // stopped because the Minitel's device went away
 
  private:
   pc::Machine& machine_;

@@ -113,6 +113,7 @@ int RunZumak(const ZumakOptions& options) {
   line.reset();
   machine.Shutdown();
   if (!StandardOutputWasWritten(machine)) return kOutputFailed;
+  if (front.lineLost) return kNoLine;
   return failed ? kScriptFailed : kScriptEnded;
 }
 

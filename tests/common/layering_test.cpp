@@ -30,7 +30,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"shell", {"common", "platform", "screen", "serial", "videotex", "script", "settings", "line", "minitel"}},
     {"zumak_cli",
      {"common", "platform", "serial", "videotex", "script", "settings", "line", "minitel", "sim", "modem", "services"}},
-    {"sim", {"common", "platform", "serial", "videotex", "services"}},
+    {"sim", {"common", "platform", "serial", "videotex", "services", "modem"}},
     {"vdt_send", {"common", "platform", "serial", "videotex", "settings", "line"}},
 };
 

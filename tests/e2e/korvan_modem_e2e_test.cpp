@@ -5,8 +5,14 @@
 // up and dialling again, F1 running a script that searches, at 1200, 4800
 // and 9600 bit/s.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 
 #include <fstream>
 #include <string>
@@ -23,6 +29,28 @@ std::string Bin(const std::string& name) { return std::string(KORVAN_BINARY_DIR)
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What the Minitel on the pty answers, read by the test itself.
+std::string AskThePty(const std::string& pty, const std::string& request, size_t count) {
+  const int fd = open(pty.c_str(), O_RDWR | O_NOCTTY);
+  if (fd < 0) return "cannot open " + pty;
+  // What the Minitel still said to korvan at its end is not the answer.
+  usleep(200 * 1000);
+  tcflush(fd, TCIFLUSH);
+  std::string got;
+  if (write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+    while (got.size() < count) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 2000) <= 0) break;
+      char buf[16];
+      const ssize_t n = read(fd, buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<size_t>(n));
+    }
+  }
+  close(fd);
+  return got;
 }
 
 // Debian's own python3, where python3-websockets lives.
@@ -108,10 +136,11 @@ TEST_F(KorvanModem, OverTcpAt1200TheMinitelTypesHangsUpDialsAndAScriptSearches) 
   SearchOnTheMinitel("MARTIN");
   EXPECT_EQ(ReadFile(log_), "CALL 1\nMARTIN\x13\x41");
 
-  // Connexion/Fin on the Minitel hangs up; pressed again, it dials again.
-  minitel_->SendKeys("F9");
+  // Maj + Connexion/Fin on the Minitel hangs up; pressed again, it dials
+  // again (Connexion/Fin alone is its own modem's: nothing on the socket).
+  minitel_->SendKeys("S-F9");
   EXPECT_TRUE(korvan_->WaitFor("session with")) << korvan_->Screen();
-  minitel_->SendKeys("F9");
+  minitel_->SendKeys("S-F9");
   ExpectBoth("Service de test, appel 2");
 
   // F1: a script searches on the service, as if typed on the Minitel.
@@ -167,6 +196,57 @@ TEST_F(KorvanModem, AMinitel1BAskedFor9600IsNotReadyAtThatSpeed) {
   korvan_->SendKeys("a");
   ASSERT_TRUE(korvan_->WaitFor("SHELL-BACK")) << korvan_->Screen();
   EXPECT_EQ(ReadFile(log_), "") << "never dialled";
+}
+
+// Every way out but SIGKILL puts the Minitel back: its first speed, its
+// echo, its routing; korvan still ends with 128 + the signal.
+TEST_F(KorvanModem, EachSignalPutsTheMinitelBack) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    TestService service("tcp", log_);
+    ASSERT_FALSE(service.port.empty());
+    const std::string pty = StartMinitel("");
+    ASSERT_FALSE(pty.empty());
+    StartKorvan(pty, "tcp:127.0.0.1:" + service.port, "4800");
+    ExpectBoth("Service de test, appel 1");
+    const std::string korvan = e2e::RunCommand("pgrep -P " + korvan_->PanePid());
+    ASSERT_GT(std::atoi(korvan.c_str()), 0) << korvan;
+    kill(std::atoi(korvan.c_str()), signal);
+    ASSERT_TRUE(korvan_->WaitFor("SHELL-BACK")) << signal << "\n" << korvan_->Screen();
+    EXPECT_EQ(ReadFile(dir_ + "/status"), "EXIT=" + std::to_string(128 + signal) + "\n") << signal;
+    // Asked at its first speed, the Minitel answers at it.
+    EXPECT_EQ(AskThePty(pty, "\x1b\x39\x74", 4), "\x1b\x3a\x75\x64") << signal;
+    EXPECT_EQ(AskThePty(pty, "\x1b\x3a\x62\x58", 5), "\x1b\x3b\x63\x58\x4c") << signal << ": the echo back";
+    EXPECT_EQ(AskThePty(pty, "\x1b\x3a\x62\x5b", 5), "\x1b\x3b\x63\x5b\x42") << signal << ": the keyboard";
+    minitel_.reset();
+    korvan_.reset();
+  }
+}
+
+// A hostile service: a speed command, the routing commands that would cut
+// the socket off and a reset leave the Minitel typing and showing as before
+// (its echo not doubled); a call that ends inside a position leaves its
+// decoder outside it; the end puts the Minitel back.
+TEST_F(KorvanModem, AHostileServiceCannotTakeTheMinitelAway) {
+  TestService service("tcp", log_);
+  ASSERT_FALSE(service.port.empty());
+  const std::string pty = StartMinitel("");
+  ASSERT_FALSE(pty.empty());
+  StartKorvan(pty, "tcp:127.0.0.1:" + service.port, "1200");
+  ExpectBoth("Service de test, appel 1");
+  minitel_->SendKeys("F4");  // Guide: the hostile sequences
+  ExpectBoth("Encore :");
+  minitel_->SendKeys("ROUX");
+  EXPECT_TRUE(minitel_->WaitFor("Encore : ROUX")) << "once, not doubled: " << minitel_->Screen();
+  minitel_->SendKeys("Enter");
+  ExpectBoth("Resultat: ROUX 01 02 03 04 05");
+  EXPECT_EQ(korvan_->Screen().find("\x13"), std::string::npos);
+  minitel_->SendKeys("F6");  // Sommaire: the call ends inside a position
+  EXPECT_TRUE(korvan_->WaitFor("tcp:127.0.0.1:" + service.port)) << korvan_->Screen();
+  Quit();
+  EXPECT_EQ(AskThePty(pty, "\x1b\x39\x74", 4), "\x1b\x3a\x75\x64");
+  EXPECT_EQ(AskThePty(pty, "\x1b\x3a\x62\x58", 5), "\x1b\x3b\x63\x58\x4c") << "the echo back";
+  minitel_->SendKeys("zq");
+  EXPECT_TRUE(minitel_->WaitFor("zq")) << "no key eaten by a position: " << minitel_->Screen();
 }
 
 }  // namespace

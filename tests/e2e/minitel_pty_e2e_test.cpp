@@ -172,6 +172,11 @@ TEST(LostDevice, ReadsAsAQuietLineAndIsReported) {
     auto* line = dynamic_cast<pc::TermiosLine*>(pc.ports->line(0));
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(line->Lost());
+    // Said as it happens, for the panel's log.
+    EXPECT_TRUE(pc.m.notices.IsLineLost());
+    std::string said;
+    EXPECT_TRUE(pc.m.notices.Take(said));
+    EXPECT_NE(said.find("was lost"), std::string::npos) << said;
     LinkClose(pc.driver, pc.port);
   }
   const std::string err = testing::internal::GetCapturedStderr();

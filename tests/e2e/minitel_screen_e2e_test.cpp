@@ -157,7 +157,7 @@ TEST_F(MinitelScreenE2e, NoModemSendsTheKeysToThePtyOnce) {
   const std::string path = screen.substr(at, screen.find_first_not_of("0123456789", at + 9) - at);
   const int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
   ASSERT_GE(fd, 0) << path;  // raw at 1200 bit/s 7E1 as minitel-sim left it, the Minitel's own speed
-  s.SendKeys("abc F1 F9");
+  s.SendKeys("abc F1 F9 S-F9");  // Connexion/Fin alone silent, Maj + Connexion/Fin out
   EXPECT_EQ(ReadPty(fd, 7), "abc\x13\x41\x13\x49");
   ASSERT_TRUE(s.WaitFor("abc")) << s.Screen();  // the local echo
   const std::string cutEcho = "XY\x1b\x3b\x60\x58\x52";

@@ -4,9 +4,12 @@
 // Minitel is shown the same stream, its echo cut and put back; what is typed
 // on it reaches the service once.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -173,6 +176,48 @@ TEST_F(ZumakModem, AMinitelSwitchedTo9600ThatDoesNotAnswerThereIsNotReady) {
   EXPECT_EQ(status, 3);
   EXPECT_EQ(out, "");
   EXPECT_NE(err.find("Minitel local non pr\xc3\xaat \xc3\xa0 9600 bit/s"), std::string::npos) << err;
+}
+
+// Ended by a signal in the middle of a session, zumak still hangs up and
+// puts the Minitel back: its echo, then its first speed.
+TEST_F(ZumakModem, EachSignalPutsTheMinitelBack) {
+  services::test::LoopbackServer server([](int fd) { services::test::ReadAll(fd); });
+  std::ofstream(dir_ / "t.zmk", std::ios::binary)
+      << Lines({"DEFBOOL B", "B = WAITXY('JAMAIS', 0, 1, 60000)"});
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    const size_t before = minitel_.Heard().size();
+    const std::string command = "cd '" + dir_.string() + "' && exec env LC_ALL=C.UTF-8 KORVAN_COM1=" +
+                                minitel_.path + " KORVAN_SPEED=4800 KORVAN_SERVICE=" + server.Setting() + " " +
+                                std::string(KORVAN_BINARY_DIR) + "/src/zumak --line t.zmk";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int out = open((dir_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      const int err = open((dir_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(err, 2);
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // In a session: the Minitel's echo cut.
+    for (int i = 0; i < 300 && minitel_.Heard().find(kEchoOff, before) == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    // zumak has ended; its last bytes may still be on their way to our reader.
+    for (int i = 0; i < 250 && minitel_.Heard().find("\x1b\x3a\x6b\x64", before) == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string heard = minitel_.Heard().substr(before);
+    const size_t cut = heard.find(kEchoOff);
+    const size_t back = heard.find(kEchoOn, cut);
+    ASSERT_NE(cut, std::string::npos) << signal << " " << testing::PrintToString(heard);
+    EXPECT_NE(back, std::string::npos) << signal << " " << testing::PrintToString(heard);
+    EXPECT_NE(heard.find("\x1b\x3a\x6b\x64", back), std::string::npos)
+        << signal << ": the first speed back " << testing::PrintToString(heard);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_service.h"
 #include "modem/modem_line.h"
 #include "platform/machine.h"
 
@@ -47,52 +48,14 @@ struct Device : pc::SerialLine {
   void Say(const std::string& bytes) {
     for (char c : bytes) receiver_->ReceiveJudged(static_cast<uint8_t>(c), 0);
   }
+  // A character heard at another speed than the line's.
+  void SayGarbled(uint8_t value) { receiver_->ReceiveJudged(value, pc::FrameErrors::Framing); }
   std::string heard;
   pc::LineFormat format;
 };
 
-struct FakeService : services::Service {
-  void Connect() override {
-    ++connects;
-    up = !refuse;
-    gone = refuse;
-    Ready();
-  }
-  void Disconnect() override {
-    ++disconnects;
-    up = false;
-    gone = true;
-    stream.clear();
-  }
-  bool Established() const override { return up; }
-  void Send(uint8_t v) override { received += static_cast<char>(v); }
-  Take Receive(uint8_t& v) override {
-    if (!stream.empty()) {
-      v = static_cast<uint8_t>(stream.front());
-      stream.pop_front();
-      return Take::Byte;
-    }
-    return gone ? Take::Gone : Take::None;
-  }
-  const std::string& GoneReason() const override { return reason; }
-  void Speak(const std::string& bytes) {
-    stream.insert(stream.end(), bytes.begin(), bytes.end());
-    Ready();
-  }
-  void Drop(const std::string& why) {
-    up = false;
-    gone = true;
-    reason = why;
-    Ready();
-  }
-
-  bool up = false, gone = false, refuse = false;
-  int connects = 0, disconnects = 0;
-  std::deque<char> stream;
-  std::string received, reason;
-};
-
-struct ModemTest : ::testing::Test {
+// The modem between them, once per test (or per case of a table).
+struct ModemRig {
   pc::Machine m;
   Uart uart{m.clock};
   std::shared_ptr<Device> device = std::make_shared<Device>();
@@ -101,7 +64,7 @@ struct ModemTest : ::testing::Test {
   std::vector<std::string> notices;
   std::vector<bool> sessions;
 
-  ModemTest() {
+  ModemRig() {
     auto owned = std::make_unique<FakeService>();
     service = owned.get();
     line = std::make_unique<ModemLine>(m.clock, device, std::move(owned), "tcp:test:3615");
@@ -132,6 +95,10 @@ struct ModemTest : ::testing::Test {
     service->received.clear();
     notices.clear();
   }
+};
+
+struct ModemTest : ::testing::Test, ModemRig {
+  using ModemRig::Run;
 };
 
 }  // namespace modem::test

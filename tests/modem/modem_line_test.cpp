@@ -174,13 +174,13 @@ TEST_F(ModemTest, AServiceGoneMidPageIsSaidAndTheMinitelGetsItsEchoBack) {
   ClearRecords();
   service->Speak("\x0c" "Bonj\x1f");  // cut inside a position
   Run(1);
-  Send(kProbe);  // held until the service's sequence ends...
+  Send(kProbe);  // held until the service's sequence ends
   service->Drop("tcp:test:3615: connection reset by peer");
   Run(1);
   EXPECT_EQ(line->state(), ModemLine::State::Offline);
-  EXPECT_EQ(uart.bytes, "\x0c" "Bonj\x1f" + kReport);
-  // ...or the stream does.
-  EXPECT_EQ(device->heard, "\x0c" "Bonj\x1f" + kProbe + kEchoOn);
+  // The position closed on both sides (row and column 1), then the probe.
+  EXPECT_EQ(uart.bytes, "\x0c" "Bonj\x1f" "AA" + kReport);
+  EXPECT_EQ(device->heard, "\x0c" "Bonj\x1f" "AA" + kProbe + kEchoOn);
   EXPECT_EQ(notices, std::vector<std::string>{"tcp:test:3615: connection reset by peer"});
   EXPECT_FALSE(line->EchoCut());
 }

@@ -114,6 +114,49 @@ TEST(ModemSetUp, AtEachSpeedTheServicesPageShowsOnBothSidesAndEverythingIsPutBac
   }
 }
 
+// What a hostile service sends, on the Minitel's own firmware: a reset, the
+// routing commands that would cut the socket off, a speed command, a stream
+// cut inside a
+// position. The Minitel stays KORVAN's, and its decoder and KORVAN's page
+// are outside any sequence once the session is over.
+TEST(ModemSetUp, AHostileServiceCannotCutTheMinitelOff) {
+  Rig rig(sim::MinitelModel::Minitel1B, 1200, 1200);
+  ASSERT_TRUE(rig.ready);
+  rig.Run(1);
+  ASSERT_EQ(rig.modem->state(), ModemLine::State::Online);
+  const auto& routing = rig.minitel->minitel().routing();
+
+  rig.service->Speak("\x1b\x39\x7f");  // a reset: the echo comes back...
+  rig.Run(0.5);
+  EXPECT_TRUE(rig.EchoCut()) << "...and is cut again";
+  EXPECT_EQ(rig.service->received, "") << "the reset report is no key";
+
+  rig.service->Speak("\x1b\x3b\x60\x5b\x51\x1b\x3b\x60\x58\x53");
+  rig.Run(0.5);
+  EXPECT_TRUE(routing.Routes(Module::Keyboard, Module::Socket));
+  EXPECT_TRUE(routing.Routes(Module::Socket, Module::Screen));
+  EXPECT_EQ(rig.service->received, "\x1b\x3b\x63\x5b\x40\x1b\x3b\x63\x58\x40") << "answered as if obeyed";
+  rig.service->received.clear();
+  rig.service->Speak("\x1b\x3a\x6b\x76");  // 4800 bit/s: the line would not follow
+  rig.Run(0.5);
+  EXPECT_EQ(rig.minitel->minitel().SocketSpeed(), 1200u);
+  EXPECT_EQ(rig.service->received, "\x1b\x3a\x75\x64") << "refused, as a Minitel that cannot";
+  rig.minitel->PressKeys("k");
+  rig.Run(0.2);
+  EXPECT_EQ(rig.service->received.back(), 'k') << "the keys still reach the service";
+
+  rig.service->Speak("\x0c" "Nom : \x1f\x4a");
+  rig.Run(0.5);
+  rig.service->Drop("gone");
+  rig.Run(0.5);
+  EXPECT_EQ(rig.modem->state(), ModemLine::State::Offline);
+  EXPECT_EQ(rig.screen.terminal().state, korvan::DecoderState::Ground);
+  EXPECT_EQ(rig.line.terminal.state, korvan::DecoderState::Ground);
+  EXPECT_FALSE(rig.EchoCut());
+  EXPECT_EQ(rig.MinitelRow(1), "Nom :");
+  EXPECT_EQ(rig.KorvanRow(1), "Nom :");
+}
+
 TEST(ModemSetUp, AMinitel1BAskedFor9600IsNotReadyAndNamesTheSpeed) {
   Rig rig(sim::MinitelModel::Minitel1B, 1200, 9600);
   EXPECT_FALSE(rig.ready);

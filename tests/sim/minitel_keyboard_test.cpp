@@ -53,7 +53,9 @@ TEST(MinitelKeyboard, TerminalKeysBecomeMinitelBytes) {
       {"\x1b[17~", "\x13\x46"},        // F6 Sommaire
       {"\x1b[18~", "\x13\x47"},        // F7 Correction
       {"\x1b[19~", "\x13\x48"},        // F8 Suite
-      {"\x1b[20~", "\x13\x49"},        // F9 Connexion/Fin
+      {"\x1b[20~", "\xc9"},            // F9 Connexion/Fin: the modem's own key
+      {"\x1b[20;2~", "\x13\x49"},      // Shift-F9 Maj + Connexion/Fin: SEP 0x49
+      {"\x1b[20;5~", ""},               // Ctrl-F9: no Minitel key
       {"\x1b[21~\x1b[1;2P\x1b[A", ""}, // F10, shifted F1, an arrow: no Minitel key
       {"\r", "\x13\x41"},              // Enter: Envoi
       {"\x7f", "\x13\x47"},            // Backspace: Correction
@@ -86,7 +88,8 @@ TEST(MinitelKeyboard, FunctionKeysOfEachTerminalByItsEntry) {
     std::string sent;
   } cases[] = {
       {"linux", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", "\x13\x41\x13\x42\x13\x43\x13\x44\x13\x45"},
-      {"linux", "\x1b[17~\x1b[20~", "\x13\x46\x13\x49"},
+      {"linux", "\x1b[17~\x1b[20~", "\x13\x46\xc9"},
+      {"xterm", "\x1b[20;2~", "\x13\x49"},
       {"putty", "\x1b[11~\x1b[15~", "\x13\x41\x13\x45"},
       {"screen", "\x1bOP\x1b[19~", "\x13\x41\x13\x48"},
       {"vt220", "\x1bOS\x1b[18~", "\x13\x44\x13\x47"},

@@ -57,7 +57,8 @@ TEST(NoModemLine, RoutesAsAtPowerOnAndAsThePcSetsIt) {
       {"typed: to the socket once, shown by the loop-back", Keys, "ab", "ab", "ab"},
       {"a function key: out on the socket, shown nowhere", Keys, sep + "\x41", sep + "\x41", ""},
       {"every function key", Keys, sep + "\x42" + sep + "\x48", sep + "\x42" + sep + "\x48", ""},
-      {"Connexion/Fin: a key like the others", Keys, sep + "\x49", sep + "\x49", ""},
+      {"Maj + Connexion/Fin: a key like the others", Keys, sep + "\x49", sep + "\x49", ""},
+      {"Connexion/Fin alone: its modem's, silent on the socket", Keys, "\xc9", "", ""},
       {"what the PC sends shows", Pc, "\x0c" "xy\x1b\x4d", "", "\x0c" "xy\x1b\x4d"},
       {"a key code from the PC shows nothing", Pc, sep + "\x41" "z", "", "z"},
       {"the local echo cut", Pc, "\x1b\x3b\x60\x58\x52", "\x1b\x3b\x63\x58\x48", ""},
@@ -73,6 +74,10 @@ TEST(NoModemLine, RoutesAsAtPowerOnAndAsThePcSetsIt) {
        "\x1b\x3b\x61\x58\x51\x1b\x3b\x61\x5b\x51", "\x1b\x3b\x63\x58\x46\x1b\x3b\x63\x5b\x42", ""},
       {"typed: shown twice, by the keyboard and the loop-back", Keys, "g", "g", "gg"},
       {"no such module: consumed, unanswered", Pc, "\x1b\x3b\x61\x41\x52\x1b\x3b\x61\x58\x54", "", ""},
+      {"the echo cut again", Pc, "\x1b\x3b\x60\x58\x52", "\x1b\x3b\x63\x58\x42", ""},
+      {"a reset: said on the socket", Pc, "\x1b\x39\x7f", sep + "\x5e", ""},
+      {"typed: as at power-on, the echo back", Keys, "h", "h", "h"},
+      {"the routing asked: as at power-on", Pc, "\x1b\x3a\x62\x58", "\x1b\x3b\x63\x58\x4c", ""},
   };
   Unlined u;
   for (const Step& s : steps) {

@@ -1,7 +1,7 @@
 // The routing table of the Minitel's modules.
-#include "sim/minitel_routing.h"
+#include "videotex/minitel_routing.h"
 
-namespace sim {
+namespace korvan::vdt {
 
 namespace {
 bool TransmitterFromCode(uint8_t code, Module& module) {
@@ -32,4 +32,4 @@ bool MinitelRouting::Set(bool on, uint8_t receiverCode, uint8_t transmitterCode)
   return true;
 }
 
-}  // namespace sim
+}  // namespace korvan::vdt
