@@ -17,6 +17,12 @@ constexpr Nanos kPresentInterval = 15 * kNanosPerMilli;
 
 void Iret(void*) {}
 
+// Whether either controller holds an unmasked request: without one there is
+// nothing to acknowledge, whatever the priorities in service.
+bool AnyRequest(const Pic& pic) {
+  return ((pic.Requests(0) & ~pic.Mask(0)) | (pic.Requests(1) & ~pic.Mask(1))) != 0;
+}
+
 Machine* gFatalErrorMachine = nullptr;
 
 void OnFatalError() {
@@ -131,23 +137,25 @@ void Machine::RunDueEvents() {
 void Machine::DeliverInterrupts() {
   if (!interruptsEnabled_) return;
   if (keyboard.TakeBreak()) Int(kIntCtrlBreak);
-  for (;;) {
-    if (!interruptsEnabled_) return;
+  while (interruptsEnabled_ && AnyRequest(pic)) {
     const int irq = pic.Acknowledge();
     if (irq < 0) return;
     CallInterrupt(vectors_[IrqVector(irq)]);
   }
 }
 
+// A script makes a safe point between any two of its lines: when nothing is
+// due it costs one clock read and a look at the controllers' requests.
 void Machine::SafePoint() {
   if (!inSafePoint_) {
-    inSafePoint_ = true;
-    if (!clock.IsVirtual()) {
-      const Nanos now = clock.Now();
-      if (now - lastHostPoll_ >= kHostPollInterval) ServiceHost();
+    const Nanos now = clock.Now();
+    const bool hostDue = !clock.IsVirtual() && now - lastHostPoll_ >= kHostPollInterval;
+    if (hostDue || now >= clock.NextEventTime()) {
+      inSafePoint_ = true;
+      if (hostDue) ServiceHost();
+      RunDueEvents();
+      inSafePoint_ = false;
     }
-    RunDueEvents();
-    inSafePoint_ = false;
   }
   DeliverInterrupts();
 }
