@@ -198,3 +198,5 @@ printf 'start-up (ms): zumak %s  tcl %s  lua5.4 %s  python %s\n' \
   "$(awk -v s="$(median 'tcl empty')" 'BEGIN { printf "%.2f", s * 1000 }')" \
   "$(awk -v s="$(median 'lua empty')" 'BEGIN { printf "%.2f", s * 1000 }')" \
   "$(awk -v s="$(median 'python empty')" 'BEGIN { printf "%.2f", s * 1000 }')"
+[ -n "$other" ] && printf 'start-up (ms): other %s\n' "$(awk -v s="$(median 'other empty')" 'BEGIN { printf "%.2f", s * 1000 }')"
+exit 0
