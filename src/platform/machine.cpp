@@ -12,16 +12,9 @@
 
 namespace pc {
 namespace {
-constexpr Nanos kHostPollInterval = 2 * kNanosPerMilli;
 constexpr Nanos kPresentInterval = 15 * kNanosPerMilli;
 
 void Iret(void*) {}
-
-// Whether either controller holds an unmasked request: without one there is
-// nothing to acknowledge, whatever the priorities in service.
-bool AnyRequest(const Pic& pic) {
-  return ((pic.Requests(0) & ~pic.Mask(0)) | (pic.Requests(1) & ~pic.Mask(1))) != 0;
-}
 
 Machine* gFatalErrorMachine = nullptr;
 
@@ -137,27 +130,19 @@ void Machine::RunDueEvents() {
 void Machine::DeliverInterrupts() {
   if (!interruptsEnabled_) return;
   if (keyboard.TakeBreak()) Int(kIntCtrlBreak);
-  while (interruptsEnabled_ && AnyRequest(pic)) {
+  while (interruptsEnabled_ && pic.HasRequest()) {
     const int irq = pic.Acknowledge();
     if (irq < 0) return;
     CallInterrupt(vectors_[IrqVector(irq)]);
   }
 }
 
-// A script makes a safe point between any two of its lines: when nothing is
-// due it costs one clock read and a look at the controllers' requests.
-void Machine::SafePoint() {
-  if (!inSafePoint_) {
-    const Nanos now = clock.Now();
-    const bool hostDue = !clock.IsVirtual() && now - lastHostPoll_ >= kHostPollInterval;
-    if (hostDue || now >= clock.NextEventTime()) {
-      inSafePoint_ = true;
-      if (hostDue) ServiceHost();
-      RunDueEvents();
-      inSafePoint_ = false;
-    }
-  }
-  DeliverInterrupts();
+// The safe point's slow way: the host's turn when it is due, then the events.
+void Machine::RunDueWork(Nanos now) {
+  inSafePoint_ = true;
+  if (!clock.IsVirtual() && now - lastHostPoll_ >= kHostPollInterval) ServiceHost();
+  RunDueEvents();
+  inSafePoint_ = false;
 }
 
 void Machine::ServiceHost() {
