@@ -1,6 +1,8 @@
 // Interpreter speed on long scripts: a loop of assignments closed by IF ...
-// GOTO back to a label, and a GOTO far ahead that searches the file.
-// Reported as lines per second.
+// GOTO back to a label, and a GOTO far ahead that searches the file. Each
+// script runs as zumak runs it: the whole library, the host's clock, and the
+// session's turn with zumak's front between any two lines. Reported as lines
+// per second.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,30 +10,24 @@
 #include <fstream>
 #include <string>
 
+#include "line/session_core.h"
 #include "platform/machine.h"
-#include "script/arguments.h"
 #include "script/engine.h"
-#include "script/function_call.h"
-#include "script/lexer.h"
+#include "script/library/library.h"
 #include "script/run_loop.h"
+#include "zumak_cli/zumak_front.h"
 
 namespace {
 
 using namespace script;
 
-// The loop's comparison, registered as the library registers its functions.
-void Less(ScriptEngine& e, ScriptVariable& r) {
-  ShortString t;
-  int32_t a = 0;
-  int32_t b = 0;
-  if (!NextOpenParen(e)) return;
-  NextToken(e, t);
-  if (!ReadLongArg(e, t, a) || !NextComma(e)) return;
-  NextToken(e, t);
-  if (!ReadLongArg(e, t, b) || !NextCloseParen(e)) return;
-  SetBool(r, a < b);
-}
-const FunctionEntry kBenchFunctions[] = {{"LESS", Less}};
+// zumak's front, counting the lines the session ran.
+class CountingFront : public zumak::ZumakFront {
+ public:
+  using ZumakFront::ZumakFront;
+  void ScriptAdvanced(korvan::SessionCore&) override { ++lines; }
+  int64_t lines = 0;
+};
 
 std::string WriteScript(const std::string& text) {
   const std::string path = "/tmp/script_bench_" + std::to_string(getpid()) + ".zmk";
@@ -54,16 +50,19 @@ std::string AsSaved(const std::string& script, int64_t linuxText) {
 
 // Runs the script to its end; returns the number of lines executed.
 int64_t RunScript(const std::string& path) {
-  pc::Machine machine;
+  pc::MachineConfig config;
+  config.clockMode = pc::ClockMode::Host;
+  pc::Machine machine(std::move(config));
   ScriptEngine engine(machine);
-  RegisterFunctions(engine, kBenchFunctions);
+  RegisterLibrary(engine);
   engine.OutputLine = [](const ShortString&) {};
   if (!ScriptOpen(engine, ShortString(path))) return 0;
-  int64_t lines = 0;
-  while (ScriptStep(engine)) ++lines;
-  if (engine.errorFlag) lines = 0;
-  ScriptClose(engine);
-  return lines;
+  bool breakRequested = false;
+  korvan::SessionCore core{nullptr, engine};
+  core.scriptRunning = true;
+  CountingFront front(machine, breakRequested);
+  korvan::RunSession(core, front);
+  return front.failed ? 0 : front.lines;
 }
 
 void BM_AssignmentLoop(benchmark::State& state) {
@@ -78,6 +77,18 @@ void BM_AssignmentLoop(benchmark::State& state) {
 }
 // Second argument: 0 DOS text, 1 UTF-8 with LF.
 BENCHMARK(BM_AssignmentLoop)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
+
+// The tightest loop there is, where the turn's own cost shows most.
+void BM_CountingLoop(benchmark::State& state) {
+  const std::string script = "DEFLONG I N\r\nN = " + std::to_string(state.range(0)) +
+                             "\r\nLABEL BOUCLE\r\nINC(I)\r\nIF LESS(I, N) GOTO BOUCLE\r\n";
+  const std::string path = WriteScript(script);
+  int64_t lines = 0;
+  for (auto _ : state) lines += RunScript(path);
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_CountingLoop)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_GotoFarAhead(benchmark::State& state) {
   std::string script = "GOTO FIN\r\n";

@@ -16,9 +16,7 @@ Clock::Clock(ClockMode mode) : mode_(mode) {
   if (mode_ == ClockMode::Host) hostStartNs_ = HostMonotonicNs();
 }
 
-Nanos Clock::Now() const {
-  return mode_ == ClockMode::Virtual ? virtualNow_ : HostMonotonicNs() - hostStartNs_;
-}
+Nanos Clock::HostNow() const { return HostMonotonicNs() - hostStartNs_; }
 
 Clock::EventId Clock::ScheduleAt(Nanos when, std::function<void()> action) {
   const EventId id = nextId_++;
@@ -33,8 +31,6 @@ void Clock::Cancel(EventId id) {
   events_.erase(std::make_pair(it->second, id));
   whenOf_.erase(it);
 }
-
-Nanos Clock::NextEventTime() const { return events_.empty() ? kNever : events_.begin()->first.first; }
 
 bool Clock::RunDueEvent() {
   auto first = events_.begin();

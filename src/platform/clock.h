@@ -29,7 +29,7 @@ class Clock {
   bool IsVirtual() const { return mode_ == ClockMode::Virtual; }
 
   // Nanoseconds since the machine was built.
-  Nanos Now() const;
+  Nanos Now() const { return mode_ == ClockMode::Virtual ? virtualNow_ : HostNow(); }
   // The moment the work in hand belongs to: while an event runs, and while
   // the interrupts it raised are served after it, the time that event was
   // due; Now() otherwise. What is paced (a frame after a frame, a byte after
@@ -45,7 +45,7 @@ class Clock {
   bool IsScheduled(EventId id) const { return whenOf_.count(id) != 0; }
 
   // Time of the earliest pending event, kNever when there is none.
-  Nanos NextEventTime() const;
+  Nanos NextEventTime() const { return events_.empty() ? kNever : events_.begin()->first.first; }
   // Runs the earliest event when it is due; true when one ran. EventTime()
   // stays at that event's due time until a call finds nothing more due.
   bool RunDueEvent();
@@ -59,6 +59,8 @@ class Clock {
   Nanos WakeUpTime(Nanos due) { return lateness_ && due != kNever ? due + lateness_() : due; }
 
  private:
+  Nanos HostNow() const;
+
   ClockMode mode_;
   Nanos virtualNow_ = 0;
   int64_t hostStartNs_ = 0;

@@ -66,6 +66,7 @@ class Keyboard {
 
   // Ctrl-Break (Ctrl-C, Break) seen on the host: the machine raises int 1Bh.
   void SignalBreak() { breakPending_ = true; }
+  bool BreakPending() const { return breakPending_; }
   bool TakeBreak() {
     const bool b = breakPending_;
     breakPending_ = false;

@@ -12,7 +12,6 @@
 
 namespace pc {
 namespace {
-constexpr Nanos kHostPollInterval = 2 * kNanosPerMilli;
 constexpr Nanos kPresentInterval = 15 * kNanosPerMilli;
 
 void Iret(void*) {}
@@ -131,26 +130,20 @@ void Machine::RunDueEvents() {
 void Machine::DeliverInterrupts() {
   if (!interruptsEnabled_) return;
   if (keyboard.TakeBreak()) Int(kIntCtrlBreak);
-  for (;;) {
-    if (!interruptsEnabled_) return;
+  while (interruptsEnabled_ && pic.HasRequest()) {
     const int irq = pic.Acknowledge();
     if (irq < 0) return;
     CallInterrupt(vectors_[IrqVector(irq)]);
   }
 }
 
-void Machine::SafePoint() {
-  if (!inSafePoint_) {
-    inSafePoint_ = true;
-    if (!clock.IsVirtual()) {
-      const Nanos now = clock.Now();
-      if (now - lastHostPoll_ >= kHostPollInterval) ServiceHost();
-    }
-    RunDueEvents();
-    inSafePoint_ = false;
-    EndIfAsked();
-  }
-  DeliverInterrupts();
+// The safe point's slow way: the host's turn when it is due, then the events.
+void Machine::RunDueWork(Nanos now) {
+  inSafePoint_ = true;
+  if (!clock.IsVirtual() && now - lastHostPoll_ >= kHostPollInterval) ServiceHost();
+  RunDueEvents();
+  inSafePoint_ = false;
+  EndIfAsked();
 }
 
 void Machine::ServiceHost() {

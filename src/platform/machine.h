@@ -68,8 +68,17 @@ class Machine {
   // Sleeps until the next host or scheduled event, delivers what results,
   // returns. Every polling loop calls it when a pass found nothing to do.
   void WaitForInterrupt();
-  // Services BIOS and DOS calls make before doing their work.
-  void SafePoint();
+  // Services BIOS and DOS calls make before doing their work. A script makes
+  // one between any two of its lines: when nothing is due it costs one clock
+  // read and a look at the controllers' requests.
+  void SafePoint() {
+    if (!inSafePoint_) {
+      const Nanos now = clock.Now();
+      if (now >= clock.NextEventTime() || (!clock.IsVirtual() && now - lastHostPoll_ >= kHostPollInterval))
+        RunDueWork(now);
+    }
+    if (interruptsEnabled_ && (keyboard.BreakPending() || pic.HasRequest())) DeliverInterrupts();
+  }
 
   // int 10h and int 11h.
   uint8_t GetVideoMode();
@@ -138,7 +147,10 @@ class Machine {
  private:
   void InstallBiosHandlers();
   void BiosTimerTick();
+  static constexpr Nanos kHostPollInterval = 2 * kNanosPerMilli;
+
   void RunDueEvents();
+  void RunDueWork(Nanos now);
   void DeliverInterrupts();
   void ServiceHost();
   void PresentScreen(bool force);

@@ -39,6 +39,9 @@ class Pic : public IoDevice {
 
   // The IRQ the CPU would be interrupted with now, or -1.
   int PendingIrq() const;
+  // Whether either chip holds an unmasked request: false means PendingIrq()
+  // is -1, told without weighing the priorities in service.
+  bool HasRequest() const { return ((chip_[0].irr & ~chip_[0].imr) | (chip_[1].irr & ~chip_[1].imr)) != 0; }
   // INTA: moves the pending request to in-service and returns its IRQ.
   int Acknowledge();
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <new>
 
 namespace pc {
 
@@ -29,12 +31,16 @@ constexpr uint16_t kColourSegment = 0xB800;
 
 class RealMemory {
  public:
-  RealMemory() : bytes_(0x110000, 0) {}
+  // A block this large comes straight from the kernel, already zeroed:
+  // calloc leaves its pages untouched until the program uses them.
+  RealMemory() : bytes_(static_cast<uint8_t*>(std::calloc(kSize, 1))) {
+    if (!bytes_) throw std::bad_alloc();
+  }
   uint8_t* At(uint16_t segment, uint16_t offset) {
-    return bytes_.data() + (static_cast<uint32_t>(segment) << 4) + offset;
+    return bytes_.get() + (static_cast<uint32_t>(segment) << 4) + offset;
   }
   const uint8_t* At(uint16_t segment, uint16_t offset) const {
-    return bytes_.data() + (static_cast<uint32_t>(segment) << 4) + offset;
+    return bytes_.get() + (static_cast<uint32_t>(segment) << 4) + offset;
   }
   uint8_t ReadByte(uint16_t s, uint16_t o) const { return *At(s, o); }
   void WriteByte(uint16_t s, uint16_t o, uint8_t v) { *At(s, o) = v; }
@@ -56,7 +62,11 @@ class RealMemory {
   }
 
  private:
-  std::vector<uint8_t> bytes_;  // 1 MiB plus the wrap-around of the last segment
+  static constexpr size_t kSize = 0x110000;  // 1 MiB plus the wrap-around of the last segment
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t[], Free> bytes_;
 };
 
 }  // namespace pc

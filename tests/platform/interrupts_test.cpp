@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
+#include <string>
 
 #include "platform/machine.h"
 
@@ -82,6 +84,71 @@ TEST(Interrupts, CtrlBreakRaisesInt1B) {
   m.keyboard.SignalBreak();
   m.SafePoint();
   EXPECT_EQ(breaks, 1);
+}
+
+// A safe point costs little when nothing is due, and still serves at once
+// whatever is: an event the moment it is due (one scheduled ahead of the
+// others too), a request on an unmasked IRQ of either controller, a
+// Ctrl-Break; and nothing before its time, nothing masked, nothing with the
+// interrupt flag off.
+TEST(Interrupts, ASafePointServesAllThatIsDueAndNothingBefore) {
+  Machine m;
+  std::string log;
+  struct Irq {
+    Machine* m;
+    std::string* log;
+    void Master() {
+      *log += "irq4 ";
+      m->ports.Write(0x20, 0x20);
+    }
+    void Slave() {
+      *log += "irq12 ";
+      m->ports.Write(0xA0, 0x20);
+      m->ports.Write(0x20, 0x20);
+    }
+    void Break() { *log += "break "; }
+  } irq{&m, &log};
+  m.SetVector(IrqVector(4), Bind<&Irq::Master>(&irq));
+  m.SetVector(IrqVector(12), Bind<&Irq::Slave>(&irq));
+  m.SetVector(kIntCtrlBreak, Bind<&Irq::Break>(&irq));
+  m.clock.ScheduleAt(3 * kNanosPerMilli, [&] { log += "a "; });
+  m.clock.ScheduleAt(20 * kNanosPerMilli, [&] { log += "c "; });
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    const char* log;  // all served so far
+  } steps[] = {
+      {"just before the event", [&] { m.clock.AdvanceTo(3 * kNanosPerMilli - 1); }, ""},
+      {"the event's time", [&] { m.clock.AdvanceTo(3 * kNanosPerMilli); }, "a "},
+      {"an event put ahead of the next one",
+       [&] {
+         m.clock.ScheduleAt(5 * kNanosPerMilli, [&] { log += "b "; });
+         m.clock.AdvanceTo(5 * kNanosPerMilli);
+       },
+       "a b "},
+      {"a masked request", [&] { m.pic.Pulse(4); }, "a b "},
+      {"unmasked", [&] { m.ports.Write(0x21, static_cast<uint8_t>(m.ports.Read(0x21) & ~0x10)); }, "a b irq4 "},
+      {"a slave's request",
+       [&] {
+         m.ports.Write(0xA1, static_cast<uint8_t>(m.ports.Read(0xA1) & ~0x10));
+         m.pic.Pulse(12);
+       },
+       "a b irq4 irq12 "},
+      {"Ctrl-Break with interrupts off",
+       [&] {
+         m.Cli();
+         m.keyboard.SignalBreak();
+         m.pic.Pulse(4);
+       },
+       "a b irq4 irq12 "},
+      {"interrupts on again", [&] { m.Sti(); }, "a b irq4 irq12 break irq4 "},
+      {"the last event's time", [&] { m.clock.AdvanceTo(20 * kNanosPerMilli); }, "a b irq4 irq12 break irq4 c "},
+  };
+  for (const auto& s : steps) {
+    s.act();
+    m.SafePoint();
+    EXPECT_EQ(log, s.log) << s.step;
+  }
 }
 
 struct ExitOrder {
