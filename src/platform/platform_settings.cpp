@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/writable_place.h"
+
 namespace pc {
 namespace {
 const char* Env(const char* name) {
@@ -79,6 +81,9 @@ bool ReadPlatformSettings(PlatformSettings& s, std::string& error) {
   for (int i = 0; i < 3; ++i) {
     const std::string name = "KORVAN_LPT" + std::to_string(i + 1);
     if (const char* v = Env(name.c_str())) s.lpt[i] = v;
+    // A printer file is checked now: a print that fails only after the
+    // page was composed loses it.
+    if (s.lpt[i] != "none" && s.lpt[i][0] != '|' && !CheckWritablePlace(name, s.lpt[i], error)) return false;
   }
   if (const char* v = Env("KORVAN_SIM_SPEED")) {
     const std::string t = v;
@@ -108,7 +113,11 @@ bool ReadPlatformSettings(PlatformSettings& s, std::string& error) {
       return error = "KORVAN_SPEED: expected 1200, 4800 or 9600, not '" + t + "'", false;
     s.lineSpeed = static_cast<uint32_t>(std::stoul(t));
   }
-  if (const char* v = Env("KORVAN_CAPTURE")) s.capture = v;
+  if (const char* v = Env("KORVAN_CAPTURE")) {
+    // A capture that cannot be written would be lost with the whole session.
+    s.capture = v;
+    if (!CheckWritablePlace("KORVAN_CAPTURE", s.capture, error)) return false;
+  }
   if (!ReadScriptTextSetting(s.scriptText, error)) return false;
   if (!ReadPageTextSetting(s.pageTextUtf8, error)) return false;
   if (s.simModel == "1b" && s.simSpeed == 9600)
