@@ -15,9 +15,10 @@ void EndJob(PrinterLine* printer) {
 }
 
 // How long print commands get at the program's end to take the end of their
-// input and exit before they are ended: within the second a signal leaves
-// for the whole end.
-constexpr Nanos kPrintCommandEndGraceNs = 600 * kNanosPerMilli;
+// input and exit before they are ended (then half as long after SIGTERM, and
+// after SIGKILL): 800 ms at the most, within the second a signal leaves for
+// the whole end.
+constexpr Nanos kPrintCommandEndGraceNs = 400 * kNanosPerMilli;
 
 // At the program's end: a file closed; a print command ended rather than
 // left running, orphaned (|sleep 1000). What had to be ended is said.

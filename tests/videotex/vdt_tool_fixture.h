@@ -31,7 +31,7 @@ class VdtTool : public testing::Test {
     tool_ = KORVAN_VDT_PATH;
     dir_ = testing::TempDir() + "vdt_tool_" +
            testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-    std::system(("mkdir -p '" + dir_ + "'").c_str());
+    (void)!std::system(("mkdir -p '" + dir_ + "'").c_str());
   }
 
   std::string Write(const std::string& name, const std::string& bytes) {
