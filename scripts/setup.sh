@@ -21,13 +21,14 @@ if ! $programs_only; then
   # The tests and benchmarks: GoogleTest, Google Benchmark, tmux for the
   # end-to-end tests, python3-websockets for a WebSocket service, mandoc and
   # pandoc for the manual pages, dpkg-dev and file for the Debian package's
-  # dependencies (CPack finds the ELF files with file), bash-completion for
+  # dependencies (CPack finds the ELF files with file), lintian to check that
+  # package as Debian checks its own, bash-completion for
   # the completion's test, ncurses-term for the terminfo entries (putty...)
   # whose keys the tests read. clang and its
   # run-time libraries build the fuzz targets (libFuzzer) that CI runs; g++
   # builds everything else, also under the sanitizers.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux locales python3 python3-websockets
-             mandoc pandoc dpkg-dev file bash-completion clang libclang-rt-14-dev ncurses-term)
+             mandoc pandoc dpkg-dev file lintian bash-completion clang libclang-rt-14-dev ncurses-term)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/usage_fault.h"
 #include "korvan_version.h"
 #include "platform/machine.h"
 #include "services/service_factory.h"
@@ -21,8 +22,8 @@ int main(int argc, char** argv) {
     case sim::SimCommand::Run: break;
     case sim::SimCommand::Help: sim::PrintSimHelp(stdout); return 0;
     case sim::SimCommand::Version: std::printf("minitel-sim %s\n", kKorvanVersion); return 0;
-    case sim::SimCommand::Usage: sim::PrintSimHelp(stderr); return 2;
-    case sim::SimCommand::Refused: std::fprintf(stderr, "minitel-sim: %s\n", error.c_str()); return 2;
+    case sim::SimCommand::Usage:
+    case sim::SimCommand::Refused: return SayUsageFault("minitel-sim", error);
   }
   std::setlocale(LC_CTYPE, "");
 

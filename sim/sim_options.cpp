@@ -3,6 +3,8 @@
 
 #include <getopt.h>
 
+#include "common/usage_fault.h"
+
 namespace sim {
 
 namespace {
@@ -20,6 +22,7 @@ constexpr option kLongOptions[] = {
 
 SimCommand ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& error) {
   optind = 0;  // getopt starts afresh, even after an earlier parse
+  opterr = 0;  // the messages are ours, said as the other programs say them
   bool serviceGiven = false;
   for (;;) {
     const int o = getopt_long(argc, argv, "s:m:S:c:vhdoagn", kLongOptions, nullptr);
@@ -27,7 +30,10 @@ SimCommand ParseSimOptions(int argc, char** argv, SimOptions& options, std::stri
     const std::string v = optarg ? optarg : "";
     switch (o) {
       case 's':
-        if (v != "300" && v != "1200" && v != "4800" && v != "9600") return SimCommand::Usage;
+        if (v != "300" && v != "1200" && v != "4800" && v != "9600") {
+          error = "--speed takes 300, 1200, 4800 or 9600";
+          return SimCommand::Usage;
+        }
         options.speed = static_cast<uint32_t>(std::stoul(v));
         break;
       case 'm':
@@ -35,8 +41,10 @@ SimCommand ParseSimOptions(int argc, char** argv, SimOptions& options, std::stri
           options.model = MinitelModel::Minitel1B;
         else if (v == "2")
           options.model = MinitelModel::Minitel2;
-        else
+        else {
+          error = "--model takes 1b or 2";
           return SimCommand::Usage;
+        }
         break;
       case 'S':
         options.serviceName = v;
@@ -51,10 +59,13 @@ SimCommand ParseSimOptions(int argc, char** argv, SimOptions& options, std::stri
       case 'n': options.noModem = true; break;
       case 'h': return SimCommand::Help;
       case 'V': return SimCommand::Version;
-      default: return SimCommand::Usage;
+      default: error = RefusedOption(argv); return SimCommand::Usage;
     }
   }
-  if (optind < argc) return SimCommand::Usage;
+  if (optind < argc) {
+    error = std::string("unexpected argument ") + argv[optind];
+    return SimCommand::Usage;
+  }
   if (options.speed == 9600 && options.model == MinitelModel::Minitel1B) {
     error = "a Minitel 1B has no 9600 bit/s (use --model 2)";
     return SimCommand::Refused;

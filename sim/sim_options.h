@@ -26,7 +26,7 @@ enum class SimCommand : uint8_t {
   Run,      // the options are in SimOptions
   Help,     // --help: the help on standard output
   Version,  // --version
-  Usage,    // not understood: the help on standard error, status 2
+  Usage,    // not understood: `error` names the fault, status 2
   Refused,  // understood but impossible: `error` says why, status 2
 };
 

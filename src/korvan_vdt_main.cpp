@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/usage_fault.h"
 #include "korvan_version.h"
 #include "picture/page_dots.h"
 #include "picture/page_files.h"
@@ -311,11 +312,7 @@ const char* ReadSendArguments(const SendArguments& given, const Options& options
   return nullptr;
 }
 
-// A usage fault: its message, then status 2.
-int UsageError(const char* message) {
-  std::fprintf(stderr, "korvan-vdt: %s\n", message);
-  return 2;
-}
+int UsageError(const std::string& message) { return SayUsageFault("korvan-vdt", message); }
 
 }  // namespace
 
@@ -336,6 +333,7 @@ int main(int argc, char** argv) {
   bool grey = false;
   PictureArguments pictureArguments;
   SendArguments sendArguments;
+  opterr = 0;  // the messages are ours, said as the other programs say them
   for (int opt; (opt = getopt_long(argc, argv, "smrcganhp:x:P:f:t:b:e:", kLongOptions, nullptr)) != -1;) {
     switch (opt) {
       case 's': options.statusRow = true; break;
@@ -354,7 +352,7 @@ int main(int argc, char** argv) {
       case 'e': sendArguments.every = optarg; break;
       case 'h': Usage(stdout); return 0;
       case 'V': std::printf("korvan-vdt %s\n", kKorvanVersion); return 0;
-      default: Usage(stderr); return 2;  // getopt_long named the fault
+      default: return UsageError(RefusedOption(argv));
     }
   }
   for (int i = optind; i < argc; ++i) files.push_back(argv[i]);
@@ -363,10 +361,7 @@ int main(int argc, char** argv) {
   // The plain text is UTF-8 into files and pipes; a terminal that cannot
   // show it gets the ASCII stand-ins.
   options.ascii = ascii || (isatty(STDOUT_FILENO) && !pc::HostUsesUtf8() && options.pages == nullptr);
-  if (files.empty()) {
-    Usage(stderr);
-    return 2;
-  }
+  if (files.empty()) return UsageError("no page file named");
   SendToMinitelOptions send;
   const bool colourOrPicture = options.colour || grey || ascii || pictureArguments.scale || pictureArguments.format;
   if (const char* fault = ReadSendArguments(sendArguments, options, colourOrPicture, files, send))

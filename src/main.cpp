@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
   std::setlocale(LC_CTYPE, "");
   std::vector<ShortString> parameters;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--help")) return PrintLinuxHelp();
+    // The exact word -h as a Linux user types it; /H stays an unknown option.
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) return PrintLinuxHelp();
     if (!std::strcmp(argv[i], "--version")) {
       std::printf("korvan %s\n", kKorvanVersion);
       return 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/usage_fault.h"
 #include "korvan_version.h"
 #include "zumak_cli/zumak_options.h"
 #include "zumak_cli/zumak_run.h"
@@ -17,8 +18,7 @@ int main(int argc, char** argv) {
   zumak::ZumakOptions options;
   std::string error;
   if (!zumak::ParseZumakOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "zumak: %s\nTry 'zumak --help'.\n", error.c_str());
-    return zumak::kNoScriptFile;
+    return SayUsageFault("zumak", error);
   }
   if (options.help) {
     zumak::PrintZumakHelp(stdout);

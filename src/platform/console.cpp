@@ -56,6 +56,20 @@ void Console::Sound(uint16_t hertz) {
 
 void Console::NoSound() { machine_.Out(0x61, static_cast<uint8_t>(machine_.In(0x61) & ~0x03)); }
 
+void Console::Tone(uint16_t hertz, uint32_t ms) {
+  if (toneEnd_ != 0) return;
+  Sound(hertz);
+  toneEnd_ = machine_.clock.ScheduleAfter(static_cast<Nanos>(ms) * kNanosPerMilli, [this] {
+    toneEnd_ = 0;
+    // Straight to the speaker: a clock event runs inside a safe point.
+    machine_.speaker.Out(kSystemControlPort, static_cast<uint8_t>(machine_.speaker.In(kSystemControlPort) & ~0x03));
+  });
+}
+
+Console::~Console() {
+  if (toneEnd_ != 0) machine_.clock.Cancel(toneEnd_);
+}
+
 void Console::Delay(uint32_t ms, const bool* cutShort) {
   const Nanos end = machine_.clock.Now() + static_cast<Nanos>(ms) * kNanosPerMilli;
   const Clock::EventId wake = machine_.clock.ScheduleAt(end, [] {});

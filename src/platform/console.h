@@ -12,6 +12,9 @@ class Machine;
 class Console {
  public:
   explicit Console(Machine& machine) : machine_(machine) {}
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   // Installs the console's Ctrl-Break handler on int 1Bh: Ctrl-Break leaves
   // the code 3 to be read, and ends the program while checkBreak is on.
@@ -23,6 +26,9 @@ class Console {
 
   void Sound(uint16_t hertz);
   void NoSound();
+  // Sounds `hertz` for `ms` and returns at once, the silence coming from the
+  // clock; while a tone sounds another is not started: tones do not queue.
+  void Tone(uint16_t hertz, uint32_t ms);
   // Waits ms milliseconds, interrupts going on meanwhile; less when
   // `cutShort` is given and becomes set.
   void Delay(uint32_t ms, const bool* cutShort = nullptr);
@@ -34,6 +40,7 @@ class Console {
   Machine& machine_;
   uint8_t pendingScan_ = 0;
   bool breakHit_ = false;
+  uint64_t toneEnd_ = 0;  // the clock event that silences the tone; 0 while none sounds
 };
 
 }  // namespace pc

@@ -71,6 +71,10 @@ class Dos {
   uint16_t CreateBeside(const ShortString& name, uint16_t& handle);
   uint16_t CommitBeside(uint16_t handle);
   void DropBeside(uint16_t handle);
+  // At the program's end, whatever way it ends (a signal skips the
+  // destructors): every file CreateBeside made that was neither committed
+  // nor dropped is removed; the files they were to replace stay intact.
+  void DropAllBeside();
   // A plain file on disk (not a FIFO, a device or a socket).
   bool IsRegularFile(uint16_t handle) const;
   uint16_t Delete(const ShortString& name);

@@ -321,6 +321,15 @@ void Dos::DropBeside(uint16_t handle) {
   if (!beside.empty()) ::unlink(beside.c_str());
 }
 
+void Dos::DropAllBeside() {
+  for (OpenFile& file : files_) {
+    if (file.fd < 0 || file.besidePath.empty()) continue;
+    ::close(file.fd);
+    ::unlink(file.besidePath.c_str());
+    file = {};
+  }
+}
+
 uint16_t Dos::Append(const ShortString& name, uint16_t& handle) {
   machine_.SafePoint();
   uint16_t h = 0;

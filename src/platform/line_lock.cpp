@@ -31,23 +31,29 @@ bool IsDirectory(const char* path) {
   return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The PID in a lock file: blanks, decimal digits, then a newline or nothing.
-// False for an unreadable file or one that names no process.
-bool ReadLockPid(const std::string& path, pid_t& pid) {
+// What a lock file holds: gone (removed meanwhile), the PID of its owner
+// (blanks, decimal digits, then a newline or nothing, as UUCP writes it),
+// or something that names no process (empty, binary, unreadable).
+enum class LockText { Gone, Pid, Unreadable };
+
+LockText ReadLockPid(const std::string& path, pid_t& pid) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return false;
+  if (fd < 0) return errno == ENOENT ? LockText::Gone : LockText::Unreadable;
   char text[32];
   const ssize_t n = read(fd, text, sizeof text - 1);
   close(fd);
-  if (n <= 0) return false;
+  if (n <= 0) return LockText::Unreadable;
   text[n] = '\0';
+  const char* p = text;
+  while (*p == ' ') ++p;
+  if (*p < '0' || *p > '9') return LockText::Unreadable;
   char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (end == text || value <= 0 || value > INT_MAX) return false;
+  const long value = std::strtol(p, &end, 10);
+  if (value <= 0 || value > INT_MAX) return LockText::Unreadable;
   while (*end == ' ' || *end == '\n') ++end;
-  if (*end != '\0') return false;
+  if (end != text + n) return LockText::Unreadable;
   pid = static_cast<pid_t>(value);
-  return true;
+  return LockText::Pid;
 }
 
 bool Running(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
@@ -59,14 +65,27 @@ std::string LineLockDirectory() {
   return IsDirectory("/run/lock") ? "/run/lock" : "/var/lock";
 }
 
-std::string LineLockPath(const std::string& directory, const std::string& devicePath) {
-  std::string device = devicePath;
-  if (char* real = realpath(devicePath.c_str(), nullptr)) {
-    device = real;
-    std::free(real);
+std::string LineLockName(const std::string& devicePath) {
+  std::string name;
+  if (devicePath.rfind("/dev/", 0) == 0) {
+    name = devicePath.substr(5);
+    for (char& c : name)
+      if (c == '/') c = '_';
+  } else {
+    const size_t slash = devicePath.rfind('/');
+    name = slash == std::string::npos ? devicePath : devicePath.substr(slash + 1);
   }
-  const size_t slash = device.rfind('/');
-  return directory + "/LCK.." + (slash == std::string::npos ? device : device.substr(slash + 1));
+  return "LCK.." + name;
+}
+
+std::vector<std::string> LineLockPaths(const std::string& directory, const std::string& devicePath) {
+  std::vector<std::string> paths{directory + "/" + LineLockName(devicePath)};
+  if (char* real = realpath(devicePath.c_str(), nullptr)) {
+    const std::string device = directory + "/" + LineLockName(real);
+    std::free(real);
+    if (device != paths.front()) paths.push_back(device);
+  }
+  return paths;
 }
 
 std::string ProcessName(pid_t pid) {
@@ -97,9 +116,11 @@ std::string FlockHolder(int fd) {
   return {};
 }
 
-bool LineLock::Take(const std::string& devicePath, std::string& holder) {
-  Release();
-  const std::string path = LineLockPath(LineLockDirectory(), devicePath);
+namespace {
+
+enum class TakeResult { Taken, Skipped, Refused };
+
+TakeResult TakeFile(const std::string& path, std::string& refusal, std::string& notice) {
   char text[16];
   std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(getpid()));
   // A stale file removed, the next round makes ours; a third round means
@@ -111,32 +132,69 @@ bool LineLock::Take(const std::string& devicePath, std::string& holder) {
       close(fd);
       if (!written) {
         unlink(path.c_str());  // a full disk: flock() alone
-        return true;
+        return TakeResult::Skipped;
       }
-      file_ = path;
       TakenHere().insert(path);
-      return true;
+      return TakeResult::Taken;
     }
-    if (errno != EEXIST) return true;  // no such directory, or not ours to write in
+    if (errno != EEXIST) return TakeResult::Skipped;  // no such directory, or not ours to write in
     pid_t pid = 0;
-    const bool named = ReadLockPid(path, pid);
-    if (named && (pid == getpid() ? TakenHere().count(path) != 0 : Running(pid))) {
-      holder = ProcessName(pid);
-      return false;
+    switch (ReadLockPid(path, pid)) {
+      case LockText::Gone:
+        continue;
+      case LockText::Unreadable:
+        // Another program's lock in a form we do not read is no proof that
+        // the line is free: the user judges, we delete nothing.
+        refusal = "has a lock file that holds no process number (empty, binary or unreadable): " + path +
+                  "; remove it if no program uses the line";
+        return TakeResult::Refused;
+      case LockText::Pid:
+        break;
+    }
+    // Our own PID is ours only when this run made the file: an earlier run
+    // that had the same PID left a stale one.
+    if (pid == getpid() ? TakenHere().count(path) != 0 : Running(pid)) {
+      refusal = "is in use by " + ProcessName(pid);
+      return TakeResult::Refused;
     }
     // Another user's stale file in a sticky directory stays: flock() alone.
-    if (unlink(path.c_str()) != 0 && errno != ENOENT) return true;
+    if (unlink(path.c_str()) != 0) {
+      if (errno == ENOENT) continue;
+      return TakeResult::Skipped;
+    }
+    if (!notice.empty()) notice += "; ";
+    notice += "took over the stale lock file " + path + " (PID " + std::to_string(pid) + " has gone)";
   }
-  holder = "another program";
-  return false;
+  refusal = "is in use by another program";
+  return TakeResult::Refused;
+}
+
+}  // namespace
+
+bool LineLock::Take(const std::string& devicePath, std::string& refusal, std::string& notice) {
+  Release();
+  for (const std::string& path : LineLockPaths(LineLockDirectory(), devicePath)) {
+    switch (TakeFile(path, refusal, notice)) {
+      case TakeResult::Taken:
+        files_.push_back(path);
+        break;
+      case TakeResult::Skipped:
+        break;
+      case TakeResult::Refused:
+        Release();
+        return false;
+    }
+  }
+  return true;
 }
 
 void LineLock::Release() {
-  if (file_.empty()) return;
-  pid_t pid = 0;
-  if (ReadLockPid(file_, pid) && pid == getpid()) unlink(file_.c_str());
-  TakenHere().erase(file_);
-  file_.clear();
+  for (const std::string& file : files_) {
+    pid_t pid = 0;
+    if (ReadLockPid(file, pid) == LockText::Pid && pid == getpid()) unlink(file.c_str());
+    TakenHere().erase(file);
+  }
+  files_.clear();
 }
 
 }  // namespace pc

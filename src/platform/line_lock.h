@@ -1,14 +1,15 @@
-// The UUCP lock file that keeps two programs off one serial line: minicom,
-// cu, picocom and their kin look for /run/lock/LCK..ttyUSB0 (the device's
-// base name) and leave the line alone while the process whose PID it holds
-// runs. The PID is written in the ASCII form they share: ten characters,
-// right-aligned, and a newline. flock() on the open device is the other
-// half, for programs that only use that.
+// The UUCP lock files that keep two programs off one serial line: minicom,
+// cu, picocom and lockdev look for /run/lock/LCK..ttyUSB0 (the path after
+// /dev/, "/" written "_": LCK..pts_18) and leave the line alone while the
+// process whose PID it holds runs. The PID is written in the ASCII form they
+// share: ten characters, right-aligned, and a newline. flock() on the open
+// device is the other half, for programs that only use that.
 #pragma once
 
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace pc {
 
@@ -16,9 +17,15 @@ namespace pc {
 // is a directory, else /var/lock.
 std::string LineLockDirectory();
 
-// The lock file of a device: "LCK.." and the base name of the device the
-// path leads to (links followed, so /dev/serial/by-id/... locks ttyUSB0).
-std::string LineLockPath(const std::string& directory, const std::string& devicePath);
+// The lock file name of one device path: "LCK.." and the part after /dev/
+// with "/" as "_" (the base name for a path outside /dev).
+std::string LineLockName(const std::string& devicePath);
+
+// The lock files of a device: one for the path as given and one for the
+// device it leads to (links followed), so a program that was given either
+// path sees ours: /dev/ttyMINITEL -> ttyUSB0 gives LCK..ttyMINITEL and
+// LCK..ttyUSB0. One file when both names are the same.
+std::vector<std::string> LineLockPaths(const std::string& directory, const std::string& devicePath);
 
 // A process as the messages name it: "minicom (PID 1234)", or "PID 1234"
 // when /proc does not tell its name.
@@ -35,19 +42,22 @@ class LineLock {
   LineLock(const LineLock&) = delete;
   LineLock& operator=(const LineLock&) = delete;
 
-  // Takes the device's lock file, after removing a stale one (its process
-  // has gone, or it names none). False, with the holder named, while
-  // another running process holds it (another line of this program too).
-  // A directory that cannot be written leaves the line to flock() alone,
-  // as minicom does: true, with no file made.
-  bool Take(const std::string& devicePath, std::string& holder);
-  // Removes the file this lock made, if it still holds our PID.
+  // Takes every lock file of the device. A file whose ASCII PID names no
+  // running process is stale: it is taken over and `notice` says so. False,
+  // with `refusal` ending the sentence "<device> ...", while a running
+  // process holds one (another line of this program too), or while one
+  // cannot be read as a PID (empty, binary, unreadable): that file is left
+  // for the user to judge, never deleted. A directory that cannot be
+  // written leaves the line to flock() alone, as minicom does: true, with
+  // no file made.
+  bool Take(const std::string& devicePath, std::string& refusal, std::string& notice);
+  // Removes the files this lock made, where they still hold our PID.
   void Release();
-  // The lock file made; empty when none.
-  const std::string& file() const { return file_; }
+  // The lock files made; empty when none.
+  const std::vector<std::string>& files() const { return files_; }
 
  private:
-  std::string file_;
+  std::vector<std::string> files_;
 };
 
 }  // namespace pc

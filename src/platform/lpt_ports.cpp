@@ -14,6 +14,20 @@ void EndJob(PrinterLine* printer) {
   if (auto* file = dynamic_cast<FilePrinter*>(printer)) file->Close();
 }
 
+// How long print commands get at the program's end to take the end of their
+// input and exit before they are ended (then half as long after SIGTERM, and
+// after SIGKILL): 800 ms at the most, within the second a signal leaves for
+// the whole end.
+constexpr Nanos kPrintCommandEndGraceNs = 400 * kNanosPerMilli;
+
+// At the program's end: a file closed; a print command ended rather than
+// left running, orphaned (|sleep 1000). What had to be ended is said.
+std::string EndAtExit(PrinterLine* printer) {
+  if (auto* pipe = dynamic_cast<PipePrinter*>(printer)) return pipe->EndCommands(kPrintCommandEndGraceNs);
+  if (auto* file = dynamic_cast<FilePrinter*>(printer)) file->Close();
+  return {};
+}
+
 }  // namespace
 
 LptPorts::~LptPorts() {
@@ -42,8 +56,11 @@ std::unique_ptr<LptPorts> WireLptPorts(Machine& machine, const PlatformSettings&
     machine.memory.WriteWord(bda::kSegment, static_cast<uint16_t>(bda::kLptBase + 2 * i), kLptBase[i]);
     if (lpt->printer_[i]) {
       std::weak_ptr<PrinterLine> weak = lpt->printer_[i];
-      machine.AddShutdownAction([weak] {
-        if (auto p = weak.lock()) EndJob(p.get());
+      machine.AddShutdownAction([weak, &machine, i] {
+        const auto p = weak.lock();
+        const std::string said = p ? EndAtExit(p.get()) : std::string();
+        if (!said.empty())
+          machine.ReportAtExit(machine.programName + ": KORVAN_LPT" + std::to_string(i + 1) + ": " + said);
       });
     }
   }

@@ -32,7 +32,7 @@ void OnFatalError() {
     } catch (...) {
     }
   }
-  machine->ReportAtExit("korvan: fatal error: " + what);
+  machine->ReportAtExit(machine->programName + ": fatal error: " + what);
   machine->Terminate(255);
 }
 }  // namespace
@@ -334,6 +334,7 @@ void Machine::Shutdown() {
   }
   for (auto it = shutdownActions_.rbegin(); it != shutdownActions_.rend(); ++it) (*it)();
   shutdownActions_.clear();
+  dos.DropAllBeside();
   if (terminal_ && terminal_->IsTakenOver()) terminal_->Release();
   for (const std::string& m : exitMessages_) std::fprintf(stderr, "%s\n", m.c_str());
   exitMessages_.clear();

@@ -114,6 +114,9 @@ class Machine {
   // runs. For the program's one machine; a crash signal only gets the
   // terminal back (see the terminal back-end).
   void EndProgramOnFatalError();
+  // The name that starts the program's lines on standard error
+  // ("korvan: ...", "zumak: ...").
+  std::string programName = "korvan";
   // A message for standard error once the terminal has been given back.
   void ReportAtExit(std::string message) { exitMessages_.push_back(std::move(message)); }
   bool HasReportsAtExit() const { return !exitMessages_.empty(); }

@@ -356,9 +356,12 @@ class NcursesTerminal : public HostTerminal {
     mvadd_wch(row, col, &cc);
   }
 
+  // Drawn again whenever the size changes: a second shrink shows its own.
   void ShowTooSmall(int rows, int cols) {
-    if (!tooSmallShown_) {
+    if (!tooSmallShown_ || tooSmallRows_ != rows || tooSmallCols_ != cols) {
       tooSmallShown_ = true;
+      tooSmallRows_ = rows;
+      tooSmallCols_ = cols;
       erase();
       curs_set(0);
       mvprintw(0, 0, "KORVAN needs 80x24; this terminal is %dx%d. Enlarge it.", cols, rows);
@@ -381,6 +384,7 @@ class NcursesTerminal : public HostTerminal {
   bool sixteen_ = false;
   bool utf8_ = true;
   bool tooSmallShown_ = false;
+  int tooSmallRows_ = 0, tooSmallCols_ = 0;  // the size the message names
   std::unique_ptr<KeyboardInput> input_;
   std::vector<uint32_t> shown_;
   int shownCursor_ = -2;  // screen offset of the cursor shown, -1 hidden, -2 not yet

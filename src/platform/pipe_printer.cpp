@@ -147,6 +147,19 @@ bool PipePrinter::Finish(Nanos timeoutNs) {
   return WaitForFinished(timeoutNs);
 }
 
+std::string PipePrinter::EndCommands(Nanos graceNs) {
+  if (Finish(graceNs)) return {};
+  // Each command leads a process group of its own: the shell and whatever it
+  // started go together.
+  for (pid_t pid : finishing_) kill(-pid, SIGTERM);
+  if (!WaitForFinished(graceNs / 2)) {
+    for (pid_t pid : finishing_) kill(-pid, SIGKILL);
+    WaitForFinished(graceNs / 2);
+  }
+  finishing_.clear();
+  return "the print command '" + command_ + "' had not ended after the end of its input: it was stopped";
+}
+
 bool PipePrinter::CompleteJob() {
   const bool earlierLost = lostUnreported_;
   lostUnreported_ = false;

@@ -48,6 +48,11 @@ class PipePrinter : public PrinterLine {
   // Ends the job and waits (up to timeoutNs of host time) for every command
   // started to exit; true when they all did.
   bool Finish(Nanos timeoutNs);
+  // At the program's end: ends the job, gives the commands graceNs of host
+  // time to exit, then ends those still running (SIGTERM to their process
+  // group, then SIGKILL after a short grace), so that none is left behind,
+  // orphaned. The message names what had to be ended; empty when nothing was.
+  std::string EndCommands(Nanos graceNs);
   bool JobRunning() const { return fd_ >= 0; }
 
  private:

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/writable_place.h"
+
 namespace pc {
 namespace {
 const char* Env(const char* name) {
@@ -79,6 +81,9 @@ bool ReadPlatformSettings(PlatformSettings& s, std::string& error) {
   for (int i = 0; i < 3; ++i) {
     const std::string name = "KORVAN_LPT" + std::to_string(i + 1);
     if (const char* v = Env(name.c_str())) s.lpt[i] = v;
+    // A printer file is checked now: a print that fails only after the
+    // page was composed loses it.
+    if (s.lpt[i] != "none" && s.lpt[i][0] != '|' && !CheckWritablePlace(name, s.lpt[i], error)) return false;
   }
   if (const char* v = Env("KORVAN_SIM_SPEED")) {
     const std::string t = v;
@@ -105,7 +110,11 @@ bool ReadPlatformSettings(PlatformSettings& s, std::string& error) {
       return error = "KORVAN_SPEED: expected 1200, 4800 or 9600, not '" + t + "'", false;
     s.lineSpeed = static_cast<uint32_t>(std::stoul(t));
   }
-  if (const char* v = Env("KORVAN_CAPTURE")) s.capture = v;
+  if (const char* v = Env("KORVAN_CAPTURE")) {
+    // A capture that cannot be written would be lost with the whole session.
+    s.capture = v;
+    if (!CheckWritablePlace("KORVAN_CAPTURE", s.capture, error)) return false;
+  }
   if (!ReadScriptTextSetting(s.scriptText, error)) return false;
   if (!ReadPageTextSetting(s.pageTextUtf8, error)) return false;
   if (s.simModel == "1b" && s.simSpeed == 9600)
@@ -125,6 +134,7 @@ const char* PlatformSettingsHelp() {
          "  KORVAN_LPT1..KORVAN_LPT3=none|FILE|'|COMMAND'\n"
          "                                printer: not ready (default), output appended to a\n"
          "                                file, or piped to a print command such as '|lp'\n"
+         "                                (a file's directory is checked at start)\n"
          "  KORVAN_SIM_SPEED=300|1200|4800|9600\n"
          "                                the simulated Minitel's speed at power-on (1200)\n"
          "  KORVAN_SIM_MODEL=1b|2         the simulated Minitel's model (1b: up to 4800 bit/s)\n"
@@ -150,6 +160,7 @@ const char* PlatformSettingsHelp() {
          "                                Minitel to (default 1200)\n"
          "  KORVAN_CAPTURE=FILE           append every byte received on the line to FILE,\n"
          "                                a videotex capture that korvan-vdt reads back\n"
+         "                                (its directory is checked at start)\n"
          "  KORVAN_LOCK_DIR=DIR           where serial lines' lock files (LCK..ttyUSB0) are\n"
          "                                kept (default /run/lock, else /var/lock)\n"
          "  KORVAN_SCRIPT_TEXT=auto|cp437|utf-8\n"

@@ -116,11 +116,12 @@ TermiosLine::~TermiosLine() { Close(); }
 bool TermiosLine::Open(std::string& error) {
   // The lock file before the device: opening a line another program uses
   // could already disturb it.
-  std::string holder;
-  if (!lock_.Take(path_, holder)) {
-    error = name_ + ": " + path_ + " is in use by " + holder;
+  std::string refusal, notice;
+  if (!lock_.Take(path_, refusal, notice)) {
+    error = name_ + ": " + path_ + " " + refusal;
     return false;
   }
+  if (!notice.empty()) machine_.notices.Say(name_ + ": " + notice);
   if (OpenDevice(error)) return true;
   lock_.Release();
   return false;

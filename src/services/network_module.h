@@ -18,7 +18,7 @@ class Machine;
 namespace services {
 
 // Looked for where the programs' run path says: beside them in the build
-// tree, under the installed lib directory (lib/korvan/) otherwise.
+// tree, under the installed lib directory (lib/korvan/modules/) otherwise.
 constexpr char kNetworkModuleFile[] = "korvan-network.so";
 constexpr char kNetworkModuleSymbol[] = "korvan_network_module";
 

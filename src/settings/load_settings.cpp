@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/machine.h"
 #include "settings/config_file.h"
 #include "settings/options.h"
@@ -10,8 +11,27 @@
 namespace korvan {
 namespace {
 
+// Where a bad word was found, for the line on standard error.
+struct WordPlace {
+  uint32_t line = 0;  // 0: the command line
+  uint32_t number = 0;
+  std::string configFile;  // host path, for a word of KORVAN.CFG
+};
+
+// The original line on standard output, where the DOS program wrote it, and
+// the one line on standard error a Linux caller looks at, which also names
+// the word (KORVAN.CFG may come from anywhere along PATH: it is named too).
+void ReportBadWord(pc::Machine& machine, const ShortString& message, const ShortString& word, const WordPlace& at) {
+  ReportOptionError(machine, message, at.line, at.number);
+  const std::string where = at.line == 0 ? "parameter " + std::to_string(at.number)
+                                   : "line " + std::to_string(at.line) + ", word " + std::to_string(at.number) +
+                                         " of " + at.configFile;
+  machine.ReportAtExit(machine.programName + ": " + pc::Cp437ToHost(word.view()) + ": " +
+                       pc::Cp437ToHost(message.view()) + " (" + where + "); see " + machine.programName + " --help");
+}
+
 // Steps every word goes through; false when it was reported.
-bool ApplyWord(pc::Machine& machine, Settings& settings, const ShortString& word, uint32_t line, uint32_t number) {
+bool ApplyWord(pc::Machine& machine, Settings& settings, const ShortString& word, const WordPlace& at) {
   OptionToken token;
   ShortString message;
   if (!SplitOptionToken(word, token))
@@ -19,14 +39,14 @@ bool ApplyWord(pc::Machine& machine, Settings& settings, const ShortString& word
   else
     message = ApplyOption(token, settings, machine.memory);
   if (message.Empty()) return true;
-  ReportOptionError(machine, message, line, number);
+  ReportBadWord(machine, message, word, at);
   return false;
 }
 
 // Words are cut at spaces only; a run of spaces is one separator.
-bool ApplyLine(pc::Machine& machine, Settings& settings, const ShortString& text, uint32_t line) {
+bool ApplyLine(pc::Machine& machine, Settings& settings, const ShortString& text, WordPlace& at) {
   const std::string_view t = text.view();
-  uint32_t number = 0;
+  at.number = 0;
   size_t pos = 0;
   while (pos < t.size()) {
     if (t[pos] == ' ') {
@@ -35,15 +55,11 @@ bool ApplyLine(pc::Machine& machine, Settings& settings, const ShortString& text
     }
     size_t end = t.find(' ', pos);
     if (end == std::string_view::npos) end = t.size();
-    if (!ApplyWord(machine, settings, ShortString(t.substr(pos, end - pos)), line, ++number)) return false;
+    ++at.number;
+    if (!ApplyWord(machine, settings, ShortString(t.substr(pos, end - pos)), at)) return false;
     pos = end;
   }
   return true;
-}
-
-// KORVAN.CFG may come from anywhere along PATH: standard error names it.
-void SayWhichConfigFile(pc::Machine& machine, const ShortString& name) {
-  machine.ReportAtExit("korvan: the option error above is in " + machine.dos.HostPath(machine.dos.FullPath(name).view()));
 }
 
 }  // namespace
@@ -62,20 +78,18 @@ bool LoadSettings(pc::Machine& machine, Settings& settings, const std::vector<Sh
   if (FindConfigFile(machine, handle, &configName)) {
     TextLineReader reader(machine, handle);
     ShortString text;
-    uint32_t line = 0;
+    WordPlace at;
+    at.configFile = machine.dos.HostPath(machine.dos.FullPath(configName).view());
     bool ok = true;
     while (ok && reader.ReadLine(text)) {
-      ++line;
-      if (!text.Empty()) ok = ApplyLine(machine, settings, text, line);
+      ++at.line;
+      if (!text.Empty()) ok = ApplyLine(machine, settings, text, at);
     }
     machine.dos.Close(handle);
-    if (!ok) {
-      SayWhichConfigFile(machine, configName);
-      return false;
-    }
+    if (!ok) return false;
   }
   for (size_t i = 0; i < parameters.size(); ++i) {
-    if (!ApplyWord(machine, settings, parameters[i], 0, static_cast<uint32_t>(i + 1))) return false;
+    if (!ApplyWord(machine, settings, parameters[i], WordPlace{0, static_cast<uint32_t>(i + 1), {}})) return false;
   }
   return true;
 }

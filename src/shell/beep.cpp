@@ -1,14 +1,10 @@
-// The beep through the console's speaker tone and delay.
+// The beep through the console's speaker tone.
 #include "shell/beep.h"
 
 #include "platform/console.h"
 
 namespace korvan {
 
-void Beep(pc::Console& console) {
-  console.Sound(800);
-  console.Delay(250);
-  console.NoSound();
-}
+void Beep(pc::Console& console) { console.Tone(800, 250); }
 
 }  // namespace korvan

@@ -7,7 +7,10 @@ class Console;
 
 namespace korvan {
 
-// 800 Hz on the speaker for 250 ms, then silence; blocks for the 250 ms.
+// 800 Hz on the speaker for 250 ms, then silence. Unlike the DOS program it
+// does not block for the 250 ms: the loop goes on (the line, the script)
+// and a paste of keys that only beep passes at once; a beep asked while one
+// sounds adds nothing.
 void Beep(pc::Console& console);
 
 }  // namespace korvan

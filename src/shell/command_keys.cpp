@@ -37,4 +37,8 @@ bool ReadCommandKey(KeyInput& keys, uint8_t& code, bool& extended) {
   return true;
 }
 
+void DropTypedAhead(KeyInput& keys) {
+  while (keys.console.KeyPressed()) keys.console.ReadKey();
+}
+
 }  // namespace korvan

@@ -24,5 +24,7 @@ struct KeyInput {
 
 // True and the key when one was waiting (or Ctrl-Break was requested).
 bool ReadCommandKey(KeyInput& keys, uint8_t& code, bool& extended);
+// Reads and drops every key already waiting (a break request stays).
+void DropTypedAhead(KeyInput& keys);
 
 }  // namespace korvan

@@ -54,7 +54,7 @@ void ShowTwoLines(TextScreen& screen, const BoxInside& inside, uint8_t firstRow,
 }  // namespace
 
 uint8_t ChoiceBox(TextScreen& screen, KeyInput& keys, const ShortString& title, const ShortString& line1,
-                  const ShortString& line2, bool withContinuer) {
+                  const ShortString& line2, bool withContinuer, bool afterLoneEscape) {
   OpenBox(screen, kChoiceBox.box);
   // The title sits on the top frame.
   if (!title.Empty()) screen.PutString(title, kChoiceBox.CentredColumn(title.Length()), kChoiceBox.Row(0), kColors.normal);
@@ -63,6 +63,11 @@ uint8_t ChoiceBox(TextScreen& screen, KeyInput& keys, const ShortString& title, 
     ShowChoices(screen, "Abandon   Reprise   Continuer", {0, 10, 20});
   else
     ShowChoices(screen, "Abandon  ou  Reprise", {0, 13});
+  if (afterLoneEscape) DropTypedAhead(keys);
+  // The rest of a sequence ("[" or "O" first, then parameters, then its
+  // final byte) is looked for in the first keys only.
+  bool firstKey = afterLoneEscape;
+  bool inSequenceTail = false;
   uint8_t choice = 0;
   while (choice == 0) {
     uint8_t code = 0;
@@ -72,6 +77,16 @@ uint8_t ChoiceBox(TextScreen& screen, KeyInput& keys, const ShortString& title, 
       continue;
     }
     if (extended) continue;
+    if (firstKey && (code == '[' || code == 'O')) {
+      firstKey = false;
+      inSequenceTail = true;
+      continue;
+    }
+    firstKey = false;
+    if (inSequenceTail) {
+      inSequenceTail = code < 0x40 || code > 0x7E;  // parameters go on; the final byte ends it
+      continue;
+    }
     code = ascii::Upper(code);
     if (code == ascii::kEscape || code == 'A')
       choice = kChoiceAbandon;

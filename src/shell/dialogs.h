@@ -43,8 +43,12 @@ void OpenFieldBox(TextScreen& screen, const BoxInside& inside, const ShortString
 ShortString CentreText(const ShortString& text, uint8_t width, uint8_t fill);
 
 // Waits for Abandon (Esc, A), Reprise (R) or, when offered, Continuer (C).
+// `afterLoneEscape` for a box a lone Esc opened: the keys already received
+// when the box is drawn are dropped, and so is the rest of a key sequence
+// whose Esc came apart from it ("[1;5C" 100 ms later over a slow link), so
+// that only a key typed to the box answers it.
 uint8_t ChoiceBox(TextScreen& screen, KeyInput& keys, const ShortString& title, const ShortString& line1,
-                  const ShortString& line2, bool withContinuer);
+                  const ShortString& line2, bool withContinuer, bool afterLoneEscape = false);
 
 // Draws the box and returns; the caller removes it with RestoreRegion.
 void BusyBox(TextScreen& screen, const ShortString& line1, const ShortString& line2);

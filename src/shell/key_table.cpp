@@ -32,6 +32,7 @@ bool StopOrQuit(Shell& shell) {
 }
 
 bool Quit(Shell& shell) { return ConfirmQuit(shell); }
+bool QuitAfterEscape(Shell& shell) { return ConfirmQuit(shell, true); }
 
 constexpr KeyBinding kKeyTable[] = {
     {scan::kF1, true, GoOn<RunScriptDialog>},
@@ -48,7 +49,7 @@ constexpr KeyBinding kKeyTable[] = {
     {scan::kAltQ, true, Quit},
     {kBreakKeyCode, true, StopOrQuit},
     {scan::kCtrl2, true, StopOrQuit},
-    {ascii::kEscape, false, Quit},
+    {ascii::kEscape, false, QuitAfterEscape},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ constexpr uint8_t kTab = 9;
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kCtrlY = 25;
+constexpr uint8_t kCtrlU = 21;  // the Unix habit for the same
 
 // Keeps the cursor inside the view after it moved right.
 void FollowRight(LineEditor& e) {
@@ -59,6 +60,7 @@ void PlainKey(LineEditor& e, uint8_t code) {
       if (e.first > 0 && e.first >= e.cursor) e.first = static_cast<uint8_t>(e.first - 1);
       break;
     case kCtrlY:
+    case kCtrlU:
       e.text = ShortString();
       e.cursor = 0;
       e.first = 0;

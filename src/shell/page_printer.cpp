@@ -1,10 +1,13 @@
 // PrintPage over int 17h.
 #include "shell/page_printer.h"
 
+#include <string>
+
 #include "platform/bios_printer.h"
 #include "platform/machine.h"
 #include "shell/abort_key.h"
 #include "shell/dialogs.h"
+#include "shell/panel.h"
 #include "shell/startup.h"
 #include "line/page_lines.h"
 
@@ -24,7 +27,21 @@ constexpr uint8_t kPrinted = pc::PrinterStatus::Selected;
 
 uint16_t BiosPrinter(uint16_t printer) { return static_cast<uint16_t>(printer - 1); }
 
-bool NotReadyAbandoned(Shell& shell) {
+// The first printer that is not ready in a run: the log says which setting
+// names it, since the box cannot (a Linux user has no LPT1 to plug in).
+void GivePrinterHint(Shell& shell, uint16_t printer) {
+  if (shell.printerHintGiven) return;
+  shell.printerHintGiven = true;
+  const std::string text =
+      printer >= 1 && printer <= 3
+          ? "Imprimante " + std::to_string(printer) + " : KORVAN_LPT" + std::to_string(printer) +
+                " la d\x82signe (un fichier, ou |commande), voir korvan --help"
+          : "Imprimantes 1 \x85 3 : KORVAN_LPT1 \x85 KORVAN_LPT3 les d\x82signent, voir korvan --help";
+  PanelPrint(shell.panel, ShortString(text));
+}
+
+bool NotReadyAbandoned(Shell& shell, uint16_t printer) {
+  GivePrinterHint(shell, printer);
   return ChoiceBox(shell.screen, shell.keys, "", kNotReady, "", false) == kChoiceAbandon;
 }
 
@@ -51,13 +68,13 @@ enum class Try : uint8_t { Printed, Abandoned, Again };
 // it stopped: Reprise prints the page again in a new job.
 Try PrintJob(Shell& shell, uint16_t printer) {
   while (!PrinterReady(shell.machine, printer))
-    if (NotReadyAbandoned(shell)) return Try::Abandoned;
+    if (NotReadyAbandoned(shell, printer)) return Try::Abandoned;
   for (uint8_t row = kPageFileFirstRow; row <= kPageFileLastRow; ++row) {
     const ShortString line = PageFileLine(shell.minitel.terminal, row, PageTextFormOf(shell.settings.pageTextUtf8));
     for (int i = 1; i <= line.Length(); ++i) {
       if (AbortKeyPressed(shell.keys)) return Try::Abandoned;
       while (!PrinterPutChar(shell.machine, printer, line.At(i))) {
-        if (NotReadyAbandoned(shell)) return Try::Abandoned;
+        if (NotReadyAbandoned(shell, printer)) return Try::Abandoned;
         // Reprise: a printer that kept the job takes the same character
         // again; one that lost it gets the page from the start.
         if (!PrinterEndJob(shell.machine, printer)) return Try::Again;
@@ -65,7 +82,7 @@ Try PrintJob(Shell& shell, uint16_t printer) {
     }
   }
   if (PrinterEndJob(shell.machine, printer)) return Try::Printed;
-  return NotReadyAbandoned(shell) ? Try::Abandoned : Try::Again;
+  return NotReadyAbandoned(shell, printer) ? Try::Abandoned : Try::Again;
 }
 
 }  // namespace

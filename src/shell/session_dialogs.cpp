@@ -56,9 +56,10 @@ void StopScriptDialog(Shell& shell) {
   }
 }
 
-bool ConfirmQuit(Shell& shell) {
+bool ConfirmQuit(Shell& shell, bool afterLoneEscape) {
   const DialogPause pause(shell);
-  return ChoiceBox(shell.screen, shell.keys, "", "Quitter KORVAN ...", kSure, true) == kChoiceContinuer;
+  return ChoiceBox(shell.screen, shell.keys, "", "Quitter KORVAN ...", kSure, true, afterLoneEscape) ==
+         kChoiceContinuer;
 }
 
 void ShowInfo(Shell& shell) {

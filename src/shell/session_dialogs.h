@@ -12,7 +12,8 @@ void RunScriptDialog(Shell& shell);
 // Closes the running script when the user chooses Continuer.
 void StopScriptDialog(Shell& shell);
 // True when the user confirms leaving KORVAN (Continuer).
-bool ConfirmQuit(Shell& shell);
+// `afterLoneEscape` when Esc opened it: see ChoiceBox.
+bool ConfirmQuit(Shell& shell, bool afterLoneEscape = false);
 void ShowInfo(Shell& shell);
 
 }  // namespace korvan

@@ -40,6 +40,8 @@ struct Shell {
   // The fields the dialogs keep from one use to the next.
   ShortString saveFileName;
   ShortString printerText;
+  // The log has said once which setting names a printer.
+  bool printerHintGiven = false;
 
   // The session's own state, set up by StartSession.
   PageRenderer renderer{screen};  // the page on screen columns 40 to 79

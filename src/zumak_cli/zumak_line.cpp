@@ -43,8 +43,14 @@ bool OpenZumakLine(ZumakLine& line, const std::vector<ShortString>& korvanWords)
   // COM1 as 'korvan /COM1' takes it, unless the configuration says otherwise.
   line.settings.portBase = m.memory.ReadWord(pc::bda::kSegment, pc::bda::kComBase);
   line.settings.irq = 4;
-  if (!korvan::LoadSettings(m, line.settings, korvanWords)) return false;
-  if (!korvan::CheckPort(m, line.settings)) return false;
+  if (!korvan::LoadSettings(m, line.settings, korvanWords)) {
+    line.optionRefused = true;
+    return false;
+  }
+  if (!korvan::CheckPort(m, line.settings)) {
+    std::fprintf(stderr, "zumak: no serial port: the words given with --option leave none (see zumak --help)\n");
+    return false;
+  }
   korvan::InstallHooks(m, line.console, minitel.hooks);
   if (!korvan::AllocatePageBuffers(m, line.settings, minitel.buffers)) {
     std::fprintf(stderr, "zumak: no memory for the Minitel page\n");

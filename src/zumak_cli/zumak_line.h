@@ -26,6 +26,8 @@ struct ZumakLine {
   pc::Machine& machine;
   pc::Console console;
   korvan::Settings settings;
+  // OpenZumakLine failed on an option word not understood (status 2, not 3).
+  bool optionRefused = false;
   korvan::MinitelLine minitel;  // the page is followed with its display off
   korvan::MinitelCommands commands{minitel.link, minitel.hooks};
 };

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "common/usage_fault.h"
+
 namespace zumak {
 
 namespace {
@@ -37,8 +39,7 @@ bool ParseZumakOptions(int argc, char** argv, ZumakOptions& options, std::string
       case 'h': options.help = true; return true;
       case 'V': options.version = true; return true;
       default:
-        error = optopt != 0 && optopt < 256 ? std::string("unknown or incomplete option -") + static_cast<char>(optopt)
-                                            : std::string("unknown or incomplete option ") + argv[optind - 1];
+        error = RefusedOption(argv);
         return false;
     }
   }
@@ -85,9 +86,10 @@ void PrintZumakHelp(std::FILE* out) {
       "      --version         the version\n"
       "\n"
       "COM1 is the built-in simulated Minitel unless KORVAN_COM1 names a device\n"
-      "(KORVAN_COM1=/dev/ttyUSB0). Ctrl-C stops the script with \"Interruption\n"
-      "externe\" (a DELAY too), the page is still saved and the Minitel's speed\n"
-      "put back; a second Ctrl-C leaves at once.\n"
+      "(KORVAN_COM1=/dev/ttyUSB0). Ctrl-C, SIGTERM and SIGHUP stop the script\n"
+      "with \"Interruption externe\" (a DELAY too), the page is still saved and\n"
+      "the Minitel's speed put back (status 1); a second one, or an end that\n"
+      "takes more than 4 seconds, leaves at once with status 128+N.\n"
       "\n"
       "KORVAN_MEMORY sets the memory for the script's blocks, as for korvan.\n"
       "A script is DOS text (code page 437, CR LF) or the text of a Linux editor\n"
@@ -95,10 +97,12 @@ void PrintZumakHelp(std::FILE* out) {
       "reading. It is read again at every GOTO, so it cannot come from a pipe.\n"
       "\n"
       "Exit status: 0 the script ended, 1 it stopped on an error, 2 the script\n"
-      "file could not be opened (or a bad command line, KORVAN_MEMORY,\n"
-      "KORVAN_SCRIPT_TEXT or KORVAN_PAGE_TEXT), 3 the line or the Minitel could\n"
-      "not be set up (or Ctrl-C while the Minitel was looked for), 4 standard\n"
-      "output could not be written.\n",
+      "file could not be opened, a bad command line, a setting not understood\n"
+      "(KORVAN_..., an --option word, KORVAN.CFG) or a file to be written\n"
+      "later in a directory that is missing or not writable (--save-page,\n"
+      "KORVAN_CAPTURE, KORVAN_LPTn), 3 the line or the Minitel could not be set\n"
+      "up (or Ctrl-C while the Minitel was looked for), 4 standard output could\n"
+      "not be written, 128+N ended by signal N.\n",
       out);
 }
 

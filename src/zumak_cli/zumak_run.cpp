@@ -14,6 +14,7 @@
 #include "platform/host_events.h"
 #include "platform/machine.h"
 #include "platform/platform_settings.h"
+#include "platform/writable_place.h"
 #include "script/engine.h"
 #include "script/library/library.h"
 #include "script/run_loop.h"
@@ -38,24 +39,30 @@ int RunZumak(const ZumakOptions& options) {
   std::string error;
   if (options.line && !pc::ReadPlatformSettings(platform, error)) {
     std::fprintf(stderr, "zumak: %s\n", error.c_str());
-    return kNoLine;
+    return kNotUnderstood;
   }
   // A setting that names no service is told before anything runs.
   services::ServiceChoice service;
   if (options.line && platform.serviceGiven && !services::ChooseServiceSetting(platform.service, service, error)) {
     std::fprintf(stderr, "zumak: %s\n", error.c_str());
-    return kBadSetting;
+    return kNotUnderstood;
   }
   pc::MachineConfig config;
   config.clockMode = pc::ClockMode::Host;
   pc::Machine machine(std::move(config));
+  machine.programName = "zumak";
   // A closed standard output is an error reported at the end, not a death.
   std::signal(SIGPIPE, SIG_IGN);
-  if (!ApplyMemorySetting(machine)) return kNoScriptFile;
+  if (!ApplyMemorySetting(machine)) return kNotUnderstood;
   bool pageTextUtf8 = false;
   if (!pc::ReadPageTextSetting(pageTextUtf8, error, options.pageText.empty() ? nullptr : options.pageText.c_str())) {
     std::fprintf(stderr, "zumak: %s\n", error.c_str());
-    return kNoScriptFile;
+    return kNotUnderstood;
+  }
+  // The page is written at the end: a place that cannot take it is said now.
+  if (!options.savePage.empty() && !pc::CheckWritablePlace("--save-page", options.savePage, error)) {
+    std::fprintf(stderr, "zumak: %s\n", error.c_str());
+    return kNotUnderstood;
   }
   script::ScriptEngine engine(machine);
   script::RegisterLibrary(engine);
@@ -87,10 +94,11 @@ int RunZumak(const ZumakOptions& options) {
     line = std::make_unique<ZumakLine>(machine);
     line->settings.lineBitRate = static_cast<uint16_t>(platform.lineSpeed);
     if (!OpenZumakLine(*line, options.korvanWords)) {
+      const bool refused = line->optionRefused;
       script::ScriptClose(engine);
       line.reset();
       machine.Shutdown();
-      return kNoLine;
+      return refused ? kNotUnderstood : kNoLine;
     }
     InstallMinitelCommands(engine, line->commands);
     korvan::ResetMinitelSettings(line->commands);

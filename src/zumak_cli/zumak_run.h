@@ -10,7 +10,7 @@ namespace zumak {
 constexpr int kScriptEnded = 0;
 constexpr int kScriptFailed = 1;
 constexpr int kNoScriptFile = 2;
-constexpr int kBadSetting = 2;  // a usage error, a setting not understood
+constexpr int kNotUnderstood = 2;  // a usage fault, or a setting not understood
 constexpr int kNoLine = 3;
 constexpr int kOutputFailed = 4;  // standard output could not be written
 

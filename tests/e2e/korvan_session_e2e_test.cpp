@@ -169,6 +169,27 @@ TEST_F(KorvanSession, At24RowsRowZeroIsTheTitleAndTheOldTitleComesBack) {
   EXPECT_EQ(s.Tmux("display-message -p -t t '#{pane_title}'"), "MON TITRE\n");
 }
 
+// Each shrink below 80x24 names the size the terminal has now, the second
+// one too; grown again, the screen comes back.
+TEST_F(KorvanSession, EachShrinkNamesItsOwnSize) {
+  e2e::TmuxSession s(80, 25, Command());
+  ASSERT_TRUE(s.WaitFor("Tapez une touche pour continuer")) << s.Screen();
+  s.SendKeys("Enter");
+  ASSERT_TRUE(s.WaitFor("Suivi des op")) << s.Screen();
+  for (const char* size : {"70x20", "60x18"}) {
+    const std::string w(size, 2), h(size + 3);
+    s.Tmux("resize-window -t t -x " + w + " -y " + h);
+    EXPECT_TRUE(s.WaitFor(std::string("this terminal is ") + size)) << size << "\n" << s.Screen();
+  }
+  s.Tmux("resize-window -t t -x 80 -y 25");
+  ASSERT_TRUE(s.WaitFor("Suivi des op")) << s.Screen();
+  s.SendKeys("M-x");
+  ASSERT_TRUE(s.WaitFor("Quitter KORVAN ...")) << s.Screen();
+  s.SendKeys("C");
+  ASSERT_TRUE(s.WaitFor("SHELL-BACK")) << s.Screen();
+  EXPECT_EQ(ReadFile(dir_ + "/status"), "EXIT=0\n");
+}
+
 // Under a locale without UTF-8 the screen is drawn in ASCII stand-ins:
 // frames '+', '-', '|', an empty cell '.', a mosaic '#', accents dropped.
 TEST_F(KorvanSession, UnderACLocaleTheScreenIsDrawnInAscii) {

@@ -335,13 +335,13 @@ TEST_F(KorvanVdtTo, OptionFaults) {
     int status;
     std::string err;
   } cases[] = {
-      {"--to /dev/null --speed 2400 " + page, 2, "korvan-vdt: --speed takes 300, 1200, 4800 or 9600\n"},
-      {"--to /dev/null --every -1 " + page, 2, "korvan-vdt: --every takes a number of seconds from 0 to 86400\n"},
-      {"--to /dev/null --png x.png " + page, 2, "korvan-vdt: --to sends the files as they are: it takes only --speed and --every\n"},
-      {"--to /dev/null --colour " + page, 2, "korvan-vdt: --to sends the files as they are: it takes only --speed and --every\n"},
-      {"--every 2 " + page, 2, "korvan-vdt: --every goes with --to\n"},
-      {"--speed 4800 " + page, 2, "korvan-vdt: --speed goes with --to\n"},
-      {"--to /dev/null -", 2, "korvan-vdt: --to sends files: standard input (-) is none\n"},
+      {"--to /dev/null --speed 2400 " + page, 2, "korvan-vdt: --speed takes 300, 1200, 4800 or 9600; see korvan-vdt --help\n"},
+      {"--to /dev/null --every -1 " + page, 2, "korvan-vdt: --every takes a number of seconds from 0 to 86400; see korvan-vdt --help\n"},
+      {"--to /dev/null --png x.png " + page, 2, "korvan-vdt: --to sends the files as they are: it takes only --speed and --every; see korvan-vdt --help\n"},
+      {"--to /dev/null --colour " + page, 2, "korvan-vdt: --to sends the files as they are: it takes only --speed and --every; see korvan-vdt --help\n"},
+      {"--every 2 " + page, 2, "korvan-vdt: --every goes with --to; see korvan-vdt --help\n"},
+      {"--speed 4800 " + page, 2, "korvan-vdt: --speed goes with --to; see korvan-vdt --help\n"},
+      {"--to /dev/null -", 2, "korvan-vdt: --to sends files: standard input (-) is none; see korvan-vdt --help\n"},
       // Every file is looked at before the line: nothing touched.
       {"--to /dev/ttyNONE " + page + " absent.vdt", 1, "korvan-vdt: cannot read absent.vdt: No such file or directory\n"},
       {"--to /dev/ttyNONE " + page, 3, "korvan-vdt: cannot open /dev/ttyNONE: No such file or directory\n"},

@@ -35,7 +35,7 @@ class ZumakOnTheDemo : public ::testing::Test {
     char pattern[] = "/tmp/korvan-zumak-demo-XXXXXX";
     dir_ = mkdtemp(pattern);
   }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+  void TearDown() override { (void)!std::system(("rm -rf " + dir_).c_str()); }
   ZumakRun Run(const std::string& service) {
     const std::string command = "cd " + dir_ + " && env KORVAN_SIM_SERVICE=" + service + " " +
                                 std::string(KORVAN_BINARY_DIR) + "/src/zumak --line --save-page page.txt " +

@@ -296,17 +296,21 @@ TEST_F(ZumakLine, APageThatCannotBeWrittenNamesWhyAndLeavesNoFile) {
   ProgramRun r = Zumak("", "--line --save-page ro/page.txt t.zmk");
   fs::permissions(dir_ / "ro", fs::perms::owner_all);
   if (getuid() != 0) {  // root writes anywhere: the directory does not stop it
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("ro/page.txt: the page cannot be written: Permission denied"), std::string::npos) << r.err;
+    // Said at the start, before the script runs (status 2).
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("zumak: --save-page: the directory ro of ro/page.txt cannot be written in: Permission denied"),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(ReadFile(dir_ / "ro" / "page.txt"), "the old page");
   }
   r = Zumak("", "--line --save-page /dev/full t.zmk");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("/dev/full: the page cannot be written: No space left on device"), std::string::npos)
       << r.err;
+  // A directory that does not exist is said at the start (status 2).
   r = Zumak("", "--line --save-page missing/page.txt t.zmk");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "zumak: --save-page: the directory missing of missing/page.txt does not exist\n");
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
@@ -326,8 +330,10 @@ TEST_F(ZumakLine, CommandLine) {
   EXPECT_EQ(Zumak("", "--save-page p.txt t.zmk").status, 2);  // no page without the line
   EXPECT_EQ(Zumak("", "--bogus t.zmk").status, 2);
   EXPECT_EQ(Zumak("", "t.zmk other.zmk").status, 2);
+  // An option word not understood is a usage fault, as a bad --page-text.
   const ProgramRun bad = Zumak("", "--line -o /NONSENSE t.zmk");
-  EXPECT_EQ(bad.status, 3);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "zumak: /NONSENSE: Option inconnu (parameter 1); see zumak --help\n");
 }
 
 }  // namespace

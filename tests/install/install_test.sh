@@ -28,11 +28,15 @@ for program in korvan zumak korvan-vdt minitel-sim; do
   status=$?
   [ $status -eq 0 ] || fault "$program --help ended with status $status"
   [ -n "$out" ] || fault "$program --help printed nothing"
-  [ -f "$root/share/man/man1/$program.1" ] || fault "no manual page $program(1)"
+  [ -f "$root/share/man/man1/$program.1.gz" ] || fault "no manual page $program(1) (compressed)"
   [ -f "$root/share/bash-completion/completions/$program" ] || fault "no completion for $program"
 done
-[ -f "$root/share/man/man7/zumak.7" ] || fault "no manual page zumak(7)"
+[ -f "$root/share/man/man7/zumak.7.gz" ] || fault "no manual page zumak(7) (compressed)"
 [ -f "$root/share/doc/korvan/README.md" ] || fault "no README in share/doc/korvan"
+# Every link of the installed README to a file leads to an installed one.
+for link in $(grep -o '](\([^)#]*\)' "$root/share/doc/korvan/README.md" | sed 's/^](//' | grep -v '^[a-z]*://'); do
+  [ -e "$root/share/doc/korvan/$link" ] || fault "the installed README links $link, which is not installed"
+done
 
 # An installed example, run by the installed zumak, away from the sources.
 mkdir -p "$scratch/work"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package of the build with CPack and reads it back: its
 # file list (dpkg-deb -c), and its dependencies, which must name the package
-# of every library an ELF file in it needs (dpkg-shlibdeps's work).
+# of every library an ELF file in it needs (dpkg-shlibdeps's work); and, where
+# lintian is installed, lintian's verdict: no error and no warning.
 # Exit 77 (skipped) without dpkg-deb and dpkg-shlibdeps (package dpkg-dev),
 # file or objdump.
 # Usage: package_test.sh BUILD_DIR SCRATCH_DIR VERSION
@@ -23,8 +24,10 @@ fault() { echo "FAIL: $*"; faults=$((faults + 1)); }
 
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's:^\./::' >"$scratch/files"
 for file in usr/bin/korvan usr/bin/zumak usr/bin/korvan-vdt usr/bin/minitel-sim \
-    usr/share/man/man1/korvan.1 usr/share/man/man1/zumak.1 usr/share/man/man1/korvan-vdt.1 \
-    usr/share/man/man1/minitel-sim.1 usr/share/man/man7/zumak.7 \
+    usr/share/man/man1/korvan.1.gz usr/share/man/man1/zumak.1.gz usr/share/man/man1/korvan-vdt.1.gz \
+    usr/share/man/man1/minitel-sim.1.gz usr/share/man/man7/zumak.7.gz \
+    usr/share/doc/korvan/changelog.Debian.gz usr/share/doc/korvan/copyright \
+    usr/share/doc/korvan/docs/zumak.7.md \
     usr/share/bash-completion/completions/korvan usr/share/bash-completion/completions/zumak \
     usr/share/bash-completion/completions/korvan-vdt usr/share/bash-completion/completions/minitel-sim \
     usr/share/doc/korvan/README.md usr/share/doc/korvan/examples/annuaire.zmk; do
@@ -49,6 +52,18 @@ while IFS= read -r elf; do
     grep -qxF "$owner" "$scratch/depends" || fault "${elf#"$scratch"/root} needs $soname from $owner, which Depends does not name"
   done
 done < <(find "$scratch/root" -type f -exec sh -c 'head -c 4 "$1" | grep -q "ELF"' _ {} \; -print)
+
+# Debian's own check of a package, on everything it carries (programs, module,
+# pages, units). Skipped where lintian is not installed (setup.sh installs it).
+if command -v lintian >/dev/null; then
+  lintian --allow-root --tag-display-limit 0 "$deb" >"$scratch/lintian" 2>&1
+  if grep -qE '^[EW]: ' "$scratch/lintian"; then
+    fault "lintian finds errors or warnings:"
+    grep -E '^[EW]: ' "$scratch/lintian"
+  fi
+else
+  echo "lintian is not installed: the package is not checked by it"
+fi
 
 echo "$faults faults"
 [ $faults -eq 0 ]

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -53,6 +54,26 @@ TEST_F(DosFiles, CreateWriteSeekReadAndCut) {
   EXPECT_EQ(size, 3u);
   EXPECT_EQ(dos.Close(h), 0);
   EXPECT_EQ(ReadHost("DATA.BIN"), "abc");
+}
+
+// A save under way when the program ends, whatever way it ends (a signal
+// skips the destructors, never the machine's end): its hidden file goes, the
+// page it was to replace stays as it was; a save that was done stays.
+TEST_F(DosFiles, TheEndRemovesEveryUnfinishedSaveAndKeepsTheOldPages) {
+  std::ofstream("page.txt") << "old page";
+  uint16_t h = 0, fresh = 0, done = 0, kept = 0;
+  ASSERT_EQ(dos.CreateBeside("PAGE.TXT", h), 0);
+  ASSERT_EQ(dos.CreateBeside("NEW.TXT", fresh), 0);
+  ASSERT_EQ(dos.CreateBeside("DONE.TXT", kept), 0);
+  EXPECT_EQ(dos.Write(h, "half a pa", 9, done), 0);
+  EXPECT_EQ(dos.Write(kept, "whole", 5, done), 0);
+  EXPECT_EQ(dos.CommitBeside(kept), 0);
+  m.Shutdown();
+  std::string names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) names += entry.path().filename().string() + " ";
+  EXPECT_TRUE(names[0] != '.' && names.find(" .") == std::string::npos) << "a hidden file is left: " << names;
+  EXPECT_EQ(names.size(), std::string("page.txt DONE.TXT ").size()) << names;
+  EXPECT_EQ(ReadHost("page.txt"), "old page");
 }
 
 TEST_F(DosFiles, ErrorCodesFollowDos) {

@@ -94,64 +94,132 @@ class LineLocks : public ::testing::Test {
   std::vector<pid_t> children_;
 };
 
-TEST_F(LineLocks, TheFileIsNamedAfterTheDeviceAndHoldsOurPid) {
+// The names minicom and lockdev give: the path after /dev/ with "/" as "_",
+// for the path as typed and for the device a link leads to.
+TEST(LineLockNames, AreThoseMinicomAndLockdevUse) {
+  const struct {
+    const char* device;
+    const char* name;
+  } cases[] = {
+      {"/dev/ttyUSB0", "LCK..ttyUSB0"},
+      {"/dev/pts/18", "LCK..pts_18"},
+      {"/dev/serial/by-id/usb-FTDI-if00", "LCK..serial_by-id_usb-FTDI-if00"},
+      {"/dev/ttyMINITEL", "LCK..ttyMINITEL"},
+      {"/tmp/x/ttyFAKE3", "LCK..ttyFAKE3"},  // outside /dev: the base name
+      {"ttyS0", "LCK..ttyS0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LineLockName(c.device), c.name) << c.device;
+}
+
+TEST_F(LineLocks, BothNamesOfALinkedDeviceAreTakenAndHoldOurPid) {
   EXPECT_EQ(LineLockDirectory(), dir_);
-  EXPECT_EQ(LineLockPath("/run/lock", "/dev/ttyUSB0"), "/run/lock/LCK..ttyUSB0");
-  // A link is followed to the device it names.
+  EXPECT_EQ(LineLockPaths("/run/lock", "/dev/null"), std::vector<std::string>{"/run/lock/LCK..null"});
   mkdir((dir_ + "/by-id").c_str(), 0755);
   WriteLock("ttyFAKE3", "");
   ASSERT_EQ(symlink((dir_ + "/ttyFAKE3").c_str(), (dir_ + "/by-id/usb-Minitel").c_str()), 0);
-  EXPECT_EQ(LineLockPath("/x", dir_ + "/by-id/usb-Minitel"), "/x/LCK..ttyFAKE3");
+  const std::vector<std::string> both{dir_ + "/LCK..usb-Minitel", dir_ + "/LCK..ttyFAKE3"};
+  EXPECT_EQ(LineLockPaths(dir_, dir_ + "/by-id/usb-Minitel"), both);
 
   LineLock lock;
-  std::string holder;
-  ASSERT_TRUE(lock.Take("/dev/ttyUSB0", holder));
-  EXPECT_EQ(lock.file(), dir_ + "/LCK..ttyUSB0");
-  EXPECT_EQ(ReadHost(lock.file()), PidText(getpid()));
+  std::string refusal, notice;
+  ASSERT_TRUE(lock.Take(dir_ + "/by-id/usb-Minitel", refusal, notice));
+  EXPECT_EQ(lock.files(), both);
+  for (const std::string& file : both) EXPECT_EQ(ReadHost(file), PidText(getpid())) << file;
+  EXPECT_EQ(notice, "");
   EXPECT_EQ(PidText(42), "        42\n");
   lock.Release();
-  EXPECT_FALSE(std::ifstream(dir_ + "/LCK..ttyUSB0").good());
+  for (const std::string& file : both) EXPECT_FALSE(std::ifstream(file).good()) << file;
 }
 
-TEST_F(LineLocks, ALineHeldByARunningProgramIsRefusedWithItsNameAndPid) {
+TEST_F(LineLocks, ALineHeldByARunningProgramUnderEitherNameIsRefused) {
   const pid_t other = Sleeper();
-  // The forms other programs write: ten wide, narrower, no newline.
-  for (const std::string& text : {PidText(other), std::to_string(other) + "\n", "  " + std::to_string(other)}) {
-    WriteLock("LCK..ttyUSB0", text);
-    LineLock lock;
-    std::string holder;
-    EXPECT_FALSE(lock.Take("/dev/ttyUSB0", holder)) << text;
-    EXPECT_EQ(holder, "sleep (PID " + std::to_string(other) + ")");
-    EXPECT_TRUE(lock.file().empty());
-    EXPECT_EQ(ReadHost(dir_ + "/LCK..ttyUSB0"), text);  // left as it was
+  mkdir((dir_ + "/by-id").c_str(), 0755);
+  WriteLock("ttyFAKE3", "");
+  const std::string link = dir_ + "/by-id/usb-Minitel";
+  ASSERT_EQ(symlink((dir_ + "/ttyFAKE3").c_str(), link.c_str()), 0);
+  // The forms other programs write (ten wide, narrower, no newline), under
+  // the name of the path typed or of the device it leads to.
+  const struct {
+    const char* file;
+    std::string text;
+  } cases[] = {
+      {"LCK..ttyFAKE3", PidText(other)},
+      {"LCK..ttyFAKE3", std::to_string(other) + "\n"},
+      {"LCK..usb-Minitel", "  " + std::to_string(other)},
+  };
+  for (const auto& c : cases) {
+    WriteLock(c.file, c.text);
+    for (const std::string& typed : {link, dir_ + "/ttyFAKE3"}) {
+      if (typed != link && std::string(c.file) == "LCK..usb-Minitel") continue;  // not a name of that path
+      LineLock lock;
+      std::string refusal, notice;
+      EXPECT_FALSE(lock.Take(typed, refusal, notice)) << c.file << " " << typed;
+      EXPECT_EQ(refusal, "is in use by sleep (PID " + std::to_string(other) + ")");
+      EXPECT_TRUE(lock.files().empty());
+      EXPECT_EQ(ReadHost(dir_ + "/" + c.file), c.text);  // left as it was
+      for (const char* name : {"LCK..usb-Minitel", "LCK..ttyFAKE3"})  // a name taken before the refusal given back
+        if (name != std::string(c.file)) {
+          EXPECT_FALSE(std::ifstream(dir_ + "/" + name).good()) << name;
+        }
+    }
+    unlink((dir_ + "/" + c.file).c_str());
   }
   // Another line of this program: our PID, and refused too.
   LineLock first, second;
-  std::string holder;
-  ASSERT_TRUE(first.Take("/dev/ttyS1", holder));
-  EXPECT_FALSE(second.Take("/dev/ttyS1", holder));
-  EXPECT_NE(holder.find("(PID " + std::to_string(getpid()) + ")"), std::string::npos) << holder;
+  std::string refusal, notice;
+  ASSERT_TRUE(first.Take("/dev/ttyS1", refusal, notice));
+  EXPECT_FALSE(second.Take("/dev/ttyS1", refusal, notice));
+  EXPECT_NE(refusal.find("(PID " + std::to_string(getpid()) + ")"), std::string::npos) << refusal;
 }
 
-TEST_F(LineLocks, AStaleFileIsTakenOver) {
-  // A process that has gone, a file that names none, our own PID left by
-  // an earlier run that had the same one.
-  for (const std::string& text : {PidText(DeadPid()), std::string(""), std::string("garbage\n"), PidText(getpid())}) {
-    WriteLock("LCK..ttyUSB0", text);
+TEST_F(LineLocks, AFileWhoseProcessHasGoneIsTakenOverWithANotice) {
+  // A process that has gone; our own PID left by an earlier run that had
+  // the same one.
+  for (const pid_t gone : {DeadPid(), getpid()}) {
+    WriteLock("LCK..ttyUSB0", PidText(gone));
     LineLock lock;
-    std::string holder;
-    EXPECT_TRUE(lock.Take("/dev/ttyUSB0", holder)) << text;
-    EXPECT_EQ(ReadHost(dir_ + "/LCK..ttyUSB0"), PidText(getpid())) << text;
+    std::string refusal, notice;
+    EXPECT_TRUE(lock.Take("/dev/ttyUSB0", refusal, notice)) << gone;
+    EXPECT_EQ(ReadHost(dir_ + "/LCK..ttyUSB0"), PidText(getpid())) << gone;
+    EXPECT_EQ(notice, "took over the stale lock file " + dir_ + "/LCK..ttyUSB0 (PID " + std::to_string(gone) +
+                          " has gone)");
   }
   EXPECT_FALSE(std::ifstream(dir_ + "/LCK..ttyUSB0").good());
+}
+
+TEST_F(LineLocks, AFileThatNamesNoProcessIsReportedAndLeft) {
+  const pid_t other = Sleeper();
+  const int32_t binary = other;  // the PID as some old programs wrote it: a live process
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"words", "garbage\n"},
+      {"binary PID", std::string(reinterpret_cast<const char*>(&binary), sizeof binary)},
+      {"signed", "-12\n"},
+      {"zero", "         0\n"},
+      {"PID and more", std::to_string(other) + " minicom\n"},
+  };
+  for (const auto& c : cases) {
+    WriteLock("LCK..ttyUSB0", c.text);
+    LineLock lock;
+    std::string refusal, notice;
+    EXPECT_FALSE(lock.Take("/dev/ttyUSB0", refusal, notice)) << c.what;
+    EXPECT_EQ(refusal, "has a lock file that holds no process number (empty, binary or unreadable): " + dir_ +
+                           "/LCK..ttyUSB0; remove it if no program uses the line")
+        << c.what;
+    EXPECT_EQ(ReadHost(dir_ + "/LCK..ttyUSB0"), c.text) << c.what;
+    EXPECT_TRUE(lock.files().empty());
+  }
 }
 
 TEST_F(LineLocks, ADirectoryThatCannotBeWrittenLeavesTheLineToFlock) {
   setenv("KORVAN_LOCK_DIR", (dir_ + "/missing").c_str(), 1);
   LineLock lock;
-  std::string holder;
-  EXPECT_TRUE(lock.Take("/dev/ttyUSB0", holder));
-  EXPECT_TRUE(lock.file().empty());
+  std::string refusal, notice;
+  EXPECT_TRUE(lock.Take("/dev/ttyUSB0", refusal, notice));
+  EXPECT_TRUE(lock.files().empty());
 }
 
 // The host serial line on a pty: the lock file taken with the device and
@@ -160,7 +228,7 @@ TEST_F(LineLocks, TheSerialLineTakesTheLockAndNamesWhoHoldsIt) {
   PtyPair pty;
   std::string error;
   ASSERT_TRUE(OpenPty(pty, error)) << error;
-  const std::string lockFile = LineLockPath(dir_, pty.slavePath);
+  const std::string lockFile = dir_ + "/" + LineLockName(pty.slavePath);
   Machine m;
   {
     TermiosLine line(m, "COM1", pty.slavePath);
@@ -201,7 +269,7 @@ TEST_F(LineLocks, ALostDeviceGivesItsLockBack) {
   PtyPair pty;
   std::string error;
   ASSERT_TRUE(OpenPty(pty, error)) << error;
-  const std::string lockFile = LineLockPath(dir_, pty.slavePath);
+  const std::string lockFile = dir_ + "/" + LineLockName(pty.slavePath);
   testing::internal::CaptureStderr();
   {
     Machine m;

@@ -1,9 +1,11 @@
 // The parallel ports and int 17h: status bits for each printer condition,
 // the file and print-command back-ends, byte for byte.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -199,6 +201,40 @@ TEST_F(Printers, TheMachinesEndEndsThePrintJob) {
   ASSERT_TRUE(Print("last words\r\n"));
   m.Shutdown();
   EXPECT_EQ(ReadHost(out), "last words\r\n");
+}
+
+// The program's end leaves no print command behind: one that takes the end
+// of its input and exits is left to it; one that never ends is ended
+// (SIGTERM, then SIGKILL when it ignores that) and named on standard error.
+TEST_F(Printers, TheMachinesEndLeavesNoCommandRunning) {
+  const struct {
+    const char* command;  // writes its PID into pid first
+    bool named;
+  } cases[] = {
+      {"echo $$ > pid; cat > out.txt", false},
+      {"echo $$ > pid; exec sleep 1000", true},
+      {"echo $$ > pid; trap '' TERM; while :; do sleep 0.05; done", true},
+  };
+  for (const auto& c : cases) {
+    unlink(Path("pid").c_str());
+    PlatformSettings settings;
+    settings.lpt[0] = "|cd '" + dir_ + "' && " + c.command;
+    Machine machine;
+    const std::unique_ptr<LptPorts> ports = WireLptPorts(machine, settings);
+    ASSERT_EQ(BiosPrintCharacter(machine, 0, 'x') & kPrintedMask, 0x10) << c.command;
+    for (int i = 0; i < 1000 && ReadHost(Path("pid")).empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const pid_t pid = static_cast<pid_t>(std::atoi(ReadHost(Path("pid")).c_str()));
+    ASSERT_GT(pid, 0) << c.command;
+    testing::internal::CaptureStderr();
+    machine.Shutdown();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(kill(pid, 0) != 0 && errno == ESRCH) << c.command << ": still runs";
+    const std::string said = std::string("korvan: KORVAN_LPT1: the print command '") + settings.lpt[0].substr(1) +
+                             "' had not ended after the end of its input: it was stopped\n";
+    EXPECT_EQ(err, c.named ? said : "") << c.command;
+  }
+  EXPECT_EQ(ReadHost(Path("out.txt")), "x");
 }
 
 TEST_F(Printers, ACommandThatHasEndedIsNotReadyAndDoesNotEndTheProgram) {

@@ -94,6 +94,43 @@ TEST(Zumak, BinaryGarbageEndsWithAReport) {
   EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status;
 }
 
+// Every usage fault and every setting not understood: status 2 and one
+// "zumak: ..." line on standard error, before the script or the line starts.
+TEST(ZumakHost, EachFaultOfItsUseIsOneLineAndStatus2) {
+  const std::string dir = testing::TempDir();
+  const std::string script = dir + "fault.zmk";
+  script_test::WriteFile(script, "PRINT(\"ran\")\r\n");
+  const struct {
+    const char* environment;
+    std::string arguments;
+    std::string err;
+  } cases[] = {
+      {"", "--bogus " + script, "zumak: unknown or incomplete option --bogus; see zumak --help\n"},
+      {"", "-x " + script, "zumak: unknown or incomplete option -x; see zumak --help\n"},
+      {"", "", "zumak: one script file expected; see zumak --help\n"},
+      {"", "--line --option /BOGUS " + script, "zumak: /BOGUS: Option inconnu (parameter 1); see zumak --help\n"},
+      {"", "--line --save-page /nonexistent/p.txt " + script,
+       "zumak: --save-page: the directory /nonexistent of /nonexistent/p.txt does not exist\n"},
+      {"", "--line --save-page " + dir + " " + script, "zumak: --save-page: " + dir + " is a directory, not a file\n"},
+      {"", "--line --save-page p.txt --page-text latin1 " + script,
+       "zumak: --page-text: expected cp437 or utf-8, not 'latin1'\n"},
+      {"KORVAN_PAGE_TEXT=latin1", "--line " + script,
+       "zumak: KORVAN_PAGE_TEXT: expected cp437 or utf-8, not 'latin1'\n"},
+      {"KORVAN_CAPTURE=/nonexistent/c.vdt", "--line " + script,
+       "zumak: KORVAN_CAPTURE: the directory /nonexistent of /nonexistent/c.vdt does not exist\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun r = korvan::RunProgram(
+        "cd '" + dir + "' && env LC_ALL=C.UTF-8 " + c.environment + " " + Zumak() + " " + c.arguments, dir + "err");
+    EXPECT_EQ(r.status, 2) << c.environment << " " << c.arguments;
+    EXPECT_EQ(r.err, c.err) << c.environment << " " << c.arguments;
+    EXPECT_EQ(r.out.find("ran"), std::string::npos) << c.arguments << ": the script ran";
+  }
+  const ProgramRun help = RunZumak("-h");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Exit status"), std::string::npos);
+}
+
 TEST(ZumakHost, HelpAndVersionAreNotFileNames) {
   ProgramRun r = RunZumak("--version");
   EXPECT_EQ(r.out, "zumak 1.1\n");

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "support/temp_directory.h"
@@ -117,6 +118,71 @@ TEST(KorvanProgram, BadPlatformSettingExitsWithStatus2) {
   const ProgramRun r = RunKorvan("/COM=3F8H,4", "KORVAN_DISPLAY=purple");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.status, 2);
+}
+
+// Every non-zero status gives one "korvan: ..." line on standard error,
+// beside the original line on standard output; -h alone is --help.
+TEST(KorvanProgram, EachOptionFaultGivesOneLineOnStandardError) {
+  TempDirectory dir;
+  const struct {
+    const char* arguments;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"/BOGUS", "Option inconnu   param.n\u00b01\n" + kHint,
+       "korvan: /BOGUS: Option inconnu (parameter 1); see korvan --help\n"},
+      {"/SIL --bogus", "Option inconnu   param.n\u00b02\n" + kHint,
+       "korvan: --bogus: Option inconnu (parameter 2); see korvan --help\n"},
+      {"/H", "Option inconnu   param.n\u00b01\n" + kHint,
+       "korvan: /H: Option inconnu (parameter 1); see korvan --help\n"},
+      {"-h7", "Option inconnu   param.n\u00b01\n" + kHint,
+       "korvan: -h7: Option inconnu (parameter 1); see korvan --help\n"},
+      {"/COM=2F8H,16", "Param\u00e9tre incorrect   param.n\u00b01\n" + kHint,
+       "korvan: /COM=2F8H,16: Param\u00e9tre incorrect (parameter 1); see korvan --help\n"},
+      {"x\u00e9", "Erreur de syntaxe   param.n\u00b01\n" + kHint,
+       "korvan: x\u00e9: Erreur de syntaxe (parameter 1); see korvan --help\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun r = RunKorvan(c.arguments);
+    EXPECT_EQ(r.status, 2) << c.arguments;
+    EXPECT_EQ(r.out, c.out) << c.arguments;
+    EXPECT_EQ(r.err, c.err) << c.arguments;
+  }
+  dir.Write("KORVAN.CFG", "/SIL\r\n/NOPE\r\n");
+  const ProgramRun r = RunKorvan("/COM1");
+  EXPECT_EQ(r.err, "korvan: /NOPE: Option inconnu (line 2, word 1 of " + dir.path() + "/KORVAN.CFG); see korvan --help\n");
+  for (const char* help : {"-h", "--help"}) {
+    const ProgramRun h = RunKorvan(help);
+    EXPECT_EQ(h.status, 0) << help;
+    EXPECT_NE(h.out.find("KORVAN_DISPLAY"), std::string::npos) << help;
+    EXPECT_EQ(h.err, "") << help;
+  }
+}
+
+// A file written later is checked at start: status 2 at once, nothing made.
+TEST(KorvanProgram, FilesWrittenLaterAreCheckedAtStart) {
+  TempDirectory dir;
+  const struct {
+    std::string environment;
+    std::string err;
+  } cases[] = {
+      {"KORVAN_CAPTURE=/nonexistent/x.vdt",
+       "korvan: KORVAN_CAPTURE: the directory /nonexistent of /nonexistent/x.vdt does not exist\n"},
+      {"KORVAN_LPT2=" + dir.path() + "/none/page.txt", "korvan: KORVAN_LPT2: the directory " + dir.path() +
+                                                         "/none of " + dir.path() + "/none/page.txt does not exist\n"},
+      {"KORVAN_LPT1=" + dir.path(), "korvan: KORVAN_LPT1: " + dir.path() + " is a directory, not a file\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun r = RunKorvan("/COM1", c.environment);
+    EXPECT_EQ(r.status, 2) << c.environment;
+    EXPECT_EQ(r.err, c.err) << c.environment;
+  }
+  // A good place is left as it was: not created, not truncated.
+  dir.Write("kept.vdt", "kept");
+  RunKorvan("/NOPE", "KORVAN_CAPTURE=kept.vdt KORVAN_LPT1=new.txt");
+  std::ifstream kept("kept.vdt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+  EXPECT_FALSE(std::ifstream("new.txt").good());
 }
 
 TEST(KorvanProgram, NotATerminalLeavesWithAMessageAndNonZeroStatus) {

@@ -22,7 +22,7 @@ struct Key {
 };
 constexpr Key Ch(uint8_t c) { return {c, false}; }
 constexpr Key kHome{0x47, true}, kLeft{0x4B, true}, kRight{0x4D, true}, kEnd{0x4F, true}, kIns{0x52, true},
-    kDel{0x53, true}, kShiftTab{0x0F, true}, kTab{9, false}, kBack{8, false}, kCtrlY{25, false},
+    kDel{0x53, true}, kShiftTab{0x0F, true}, kTab{9, false}, kBack{8, false}, kCtrlY{25, false}, kCtrlU{21, false},
     kBreak{kBreakKeyCode, true};
 
 struct EditCase {
@@ -58,6 +58,7 @@ TEST(LineEditor, KeysAndWhatTheyLeave) {
       {"Left and Right stay inside the text", "AB", 1, 255, 34, {kLeft, kRight, kRight, kRight}, "AB", 2},
       {"End", "ABCDEF", 1, 255, 34, {kEnd}, "ABCDEF", 6},
       {"Ctrl-Y empties", "ABCDEF", 4, 255, 34, {kCtrlY, Ch('z')}, "z", 1},
+      {"Ctrl-U empties too, as on Unix", "KORVAN.ZMK", 10, 255, 34, {kCtrlU, Ch('z')}, "z", 1},
       {"control characters and Ctrl-Break ignored", "AB", 3, 255, 34, {Ch(1), Ch(31), kBreak}, "AB", 2},
       {"a typed placeholder is removed too", "AB", 3, 255, 34, {Ch(0xFA), Ch('C')}, "ABC", 4},
       {"printer field refuses a second character", "1", 2, 1, 2, {Ch('2')}, "1", 1},

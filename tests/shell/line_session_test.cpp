@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com_ports.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/platform_settings.h"
 #include "line/hooks.h"
@@ -30,8 +31,8 @@ TEST_F(LineSessionRun, AMinitelAt4800IsUsedAt1200AndPutBackAtTheEnd) {
   Wire(4800);
   const pc::InterruptVector irq4 = machine.GetVector(0x0C);
   machine.keyboard.Push(13);  // the banner's key
-  machine.keyboard.Push(27);  // in the session: quit, confirmed
-  machine.keyboard.Push('C');
+  machine.keyboard.Push(pc::KeyWord(pc::scan::kAltX, 0));  // in the session: quit, confirmed (typed ahead:
+  machine.keyboard.Push('C');                               // only the box a lone Esc opens drops such keys)
   {
     Shell shell(machine);
     EXPECT_EQ(RunKorvan(shell, {"/COM1"}), 0);

@@ -87,6 +87,15 @@ TEST(PrintDialog, AnAbandonedPrintAsksForTheNumberAgain) {
   EXPECT_EQ(f.user.boxes, Boxes{kNotReady});
   EXPECT_EQ(f.Printed(), f.page);
   EXPECT_EQ(f.shell.printerText.str(), "1");
+  // The log says once which setting names the printer.
+  std::string log;
+  for (int row = 4; row < 13; ++row) log += f.user.Row(row, 1, 38);
+  EXPECT_NE(log.find("Imprimante 2 : KORVAN_LPT2 la d\x82signe (un fichier, ou |comm"), std::string::npos) << log;
+  f.user.Type("\b2\r").Answer("A").Type("\x1b");
+  PrintDialog(f.shell);
+  std::string again;
+  for (int row = 4; row < 13; ++row) again += f.user.Row(row, 1, 38);
+  EXPECT_EQ(again, log);
 
   // Esc typed behind Enter stops the print before its first byte; the
   // number is asked again, and Enter there prints the page once.

@@ -61,8 +61,23 @@ struct SessionRig {
       m.clock.ScheduleAt(at, [this, c, format] { tap.receiver()->ReceiveFrame(c, format); });
     }
   }
-  // Ends the session at the next scripted step: quit, confirmed.
-  void QuitThen(uint32_t ms) { Then(ms, [this] { Keys({27, 'c'}); }); }
+  // Ends the session at the next scripted step: Esc, then "c" once the quit
+  // box shows (keys typed before it shows are no answer to it).
+  void QuitThen(uint32_t ms) {
+    Then(ms, [this] {
+      Keys({27});
+      AnswerQuitBox(2000);
+    });
+  }
+  void AnswerQuitBox(int tries) {
+    if (tries == 0) return;
+    m.clock.ScheduleAfter(5 * pc::kNanosPerMilli, [this, tries] {
+      if (RowText(10, 19, 42).find("Quitter KORVAN") != std::string::npos)
+        Keys({'c'});
+      else
+        AnswerQuitBox(tries - 1);
+    });
+  }
 
   std::string RowText(int row, int column, int width) const {
     std::string s;

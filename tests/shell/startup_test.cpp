@@ -88,8 +88,8 @@ TEST_F(StartupTest, IrqAboveFifteenIsRefusedByThePortCheck) {
 TEST_F(StartupTest, TakesTheScreenRunsTheSessionAndGivesItBack) {
   WireCom1();
   machine.keyboard.Push(pc::KeyWord(pc::scan::kF1, 0));  // the banner's key, read as 0 then the scan code
-  machine.keyboard.Push(27);                             // in the session: quit, confirmed
-  machine.keyboard.Push('c');
+  machine.keyboard.Push(pc::KeyWord(pc::scan::kAltX, 0));  // in the session: quit (typed ahead of the box,
+  machine.keyboard.Push('c');                               // which only a lone Esc's box drops), confirmed
   int code = -1;
   {
     Shell shell(machine);

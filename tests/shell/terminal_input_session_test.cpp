@@ -3,7 +3,7 @@
 // same keyboard code as the program's terminal). A modified key the entry
 // does not name is one unknown key: it beeps, never opens or answers the
 // quit box and never abandons a dialog. A paste longer than the BIOS buffer
-// loses nothing.
+// loses nothing; keys that beep do not hold the loop up.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -104,6 +104,72 @@ TEST(TerminalInputSession, APasteLongerThanTheBiosBufferLosesNothing) {
   StartSession(f.shell);
   EXPECT_TRUE(looked);
   EXPECT_EQ(f.shell.saveFileName.str(), paste.substr(0, 255));
+}
+
+// A lone Esc opens the quit box; what was received before the box showed is
+// no answer to it, nor is the rest of a sequence whose Esc came apart from
+// it over a slow link. Only a key typed to the box answers it.
+TEST(TerminalInputSession, OnlyAKeyTypedToTheQuitBoxAnswersIt) {
+  const struct {
+    const char* what;
+    const char* first;  // sent at once
+    const char* late;   // 100 ms later, after the Esc wait
+  } cases[] = {
+      {"Ctrl-Right torn apart", "\x1b", "[1;5C"},
+      {"Right (SS3) torn apart", "\x1b", "OC"},
+  };
+  for (const auto& c : cases) {
+    TerminalRig t("xterm");
+    SessionRig& f = *t.rig;
+    bool looked = false;
+    f.Then(10, [&] { t.terminal->Send(c.first); });
+    f.Then(100, [&] { t.terminal->Send(c.late); });
+    f.Then(100, [&] {
+      looked = true;
+      EXPECT_TRUE(QuitBoxShown(f)) << c.what;  // still asking
+      f.Keys({'r'});                          // typed to the box: Reprise
+    });
+    f.Then(50, [&] { EXPECT_FALSE(QuitBoxShown(f)) << c.what; });
+    f.QuitThen(10);
+    StartSession(f.shell);
+    EXPECT_TRUE(looked) << c.what << ": the session ended early";
+  }
+  // Esc and C in one burst (typed ahead of the box): the box stays.
+  TerminalRig t("xterm");
+  SessionRig& f = *t.rig;
+  bool looked = false;
+  f.Then(10, [&] { f.Keys({27, 'c'}); });
+  f.Then(100, [&] {
+    looked = true;
+    EXPECT_TRUE(QuitBoxShown(f));
+    f.Keys({'a'});
+  });
+  f.QuitThen(50);
+  StartSession(f.shell);
+  EXPECT_TRUE(looked);
+}
+
+// 400 characters that only beep, pasted, then Esc: one tone sounds and the
+// loop does not wait on it, so the quit box opens at once, and the keys of
+// the paste do not land on it.
+TEST(TerminalInputSession, APasteOfKeysThatBeepDoesNotFreezeTheSession) {
+  TerminalRig t("xterm");
+  SessionRig& f = *t.rig;
+  bool looked = false;
+  f.Then(10, [&] { t.terminal->Send(std::string(400, 'x') + "\x1b"); });
+  f.Then(100, [&] {  // the Esc wait is 40 ms
+    looked = true;
+    EXPECT_TRUE(QuitBoxShown(f));
+    EXPECT_EQ(t.terminal->Waiting(), 0u);
+    EXPECT_EQ(f.m.speaker.tonesStarted, 1u);
+  });
+  f.Then(300, [&] {
+    EXPECT_FALSE(f.m.speaker.IsOn());  // the one tone ended after its 250 ms
+    EXPECT_TRUE(QuitBoxShown(f));
+    f.Keys({'c'});
+  });
+  StartSession(f.shell);
+  EXPECT_TRUE(looked);
 }
 
 }  // namespace

@@ -87,6 +87,19 @@ TEST(SimOptions, WhatEachCommandLineAsksFor) {
     EXPECT_EQ(Parse(c.args).command, c.command) << line;
   }
   EXPECT_EQ(Parse({"--speed", "9600"}).error, "a Minitel 1B has no 9600 bit/s (use --model 2)");
+  // Each fault named, for the one line on standard error.
+  const struct {
+    std::initializer_list<const char*> args;
+    const char* error;
+  } faults[] = {
+      {{"--bogus"}, "unknown or incomplete option --bogus"},
+      {{"-x"}, "unknown or incomplete option -x"},
+      {{"--speed"}, "unknown or incomplete option --speed"},
+      {{"--speed", "2400"}, "--speed takes 300, 1200, 4800 or 9600"},
+      {{"--model", "12"}, "--model takes 1b or 2"},
+      {{"extra"}, "unexpected argument extra"},
+  };
+  for (const auto& f : faults) EXPECT_EQ(Parse(f.args).error, f.error) << *f.args.begin();
   EXPECT_EQ(Parse({"-s", "9600", "-m", "2"}).options.speed, 9600u);
   EXPECT_TRUE(Parse({"-dn"}).options.noModem);
   EXPECT_FALSE(Parse({"-d"}).options.noModem);

@@ -32,7 +32,7 @@ class VdtTool : public testing::Test {
     dir_ = testing::TempDir() + "vdt_tool_" +
            testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
     // Fresh each run: what an earlier run wrote would be seen as old pages.
-    std::system(("rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "'").c_str());
+    (void)!std::system(("rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "'").c_str());
   }
 
   std::string Write(const std::string& name, const std::string& bytes) {
