@@ -6,7 +6,7 @@
 # The date the pages carry: change it with them.
 set(KORVAN_MAN_DATE 2026-12-13)
 
-install(FILES man/korvan.1 man/zumak.1 man/korvan-vdt.1 man/minitel-sim.1
+install(FILES man/korvan.1 man/zumak.1 man/korvan-vdt.1 man/minitel-sim.1 man/korvan-modem.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES man/zumak.7 DESTINATION ${CMAKE_INSTALL_MANDIR}/man7)
 

@@ -17,7 +17,7 @@ root=$scratch/root$prefix
 faults=0
 fault() { echo "FAIL: $*"; faults=$((faults + 1)); }
 
-for program in korvan zumak korvan-vdt minitel-sim; do
+for program in korvan zumak korvan-vdt minitel-sim korvan-modem; do
   bin=$root/bin/$program
   [ -x "$bin" ] || { fault "$program is not installed in bin/"; continue; }
   out=$("$bin" --version 2>&1)
@@ -51,7 +51,7 @@ fi
 
 # bash-completion loads each program's completion from the installed files.
 if [ -r /usr/share/bash-completion/bash_completion ]; then
-  for program in korvan zumak korvan-vdt minitel-sim; do
+  for program in korvan zumak korvan-vdt minitel-sim korvan-modem; do
     XDG_DATA_DIRS=$root/share bash -c '
       source /usr/share/bash-completion/bash_completion
       __load_completion "$1" && complete -p "$1"' _ "$program" >/dev/null 2>&1 ||

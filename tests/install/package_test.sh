@@ -27,6 +27,7 @@ for file in usr/bin/korvan usr/bin/zumak usr/bin/korvan-vdt usr/bin/minitel-sim 
     usr/share/man/man1/minitel-sim.1 usr/share/man/man7/zumak.7 \
     usr/share/bash-completion/completions/korvan usr/share/bash-completion/completions/zumak \
     usr/share/bash-completion/completions/korvan-vdt usr/share/bash-completion/completions/minitel-sim \
+    usr/bin/korvan-modem usr/share/man/man1/korvan-modem.1 usr/lib/systemd/system/korvan-modem@.service \
     usr/share/doc/korvan/README.md usr/share/doc/korvan/examples/annuaire.zmk; do
   grep -qx "$file" "$scratch/files" || fault "the package lacks /$file"
 done
