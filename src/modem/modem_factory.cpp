@@ -24,6 +24,8 @@ std::shared_ptr<pc::SerialLine> MakeModemLine(pc::Machine& machine, const pc::Pl
   }
   std::unique_ptr<services::Service> service = services::MakeService(choice.service, machine);
   auto line = std::make_shared<ModemLine>(machine.clock, std::move(device), std::move(service), settings.service);
+  line->echoBy = choice.service.echo;
+  line->cnxFin = choice.service.cnxfin;
   machine.notices.SetSession(pc::HostNotices::Session::Offline);
   line->notice = [&machine](const std::string& text) { machine.notices.Say(text); };
   line->failed = [&machine](const std::string& text) {
