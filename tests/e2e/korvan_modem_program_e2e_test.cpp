@@ -126,6 +126,20 @@ TEST(KorvanModemProgram, AMinitelThatIsOffIsWaitedForWithOneNotice) {
   close(master);
 }
 
+// The device gone (a USB adapter pulled; here the pty's other side closed).
+TEST(KorvanModemProgram, ADeviceThatGoesAwayEndsWithStatus3) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_TRUE(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
+  const std::string path = ptsname(master);
+  Started modem = Start("--service demo " + path);
+  auto err = [&] { return RunProgram("cat " + modem.errFile).out; };
+  ASSERT_TRUE(WaitFor([&] { return err().find("waiting for it") != std::string::npos; })) << err();
+  close(master);
+  int status = 0;
+  waitpid(modem.pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status << " " << err();
+}
+
 TEST(KorvanModemProgram, BadUsageAndSettingsAreRefusedWithStatus2) {
   const struct {
     const char* args;
