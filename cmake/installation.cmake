@@ -16,7 +16,7 @@ endforeach()
 # the module brings in libssl, libcares and libwslay by itself.
 
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES systemd/korvan-modem@.service DESTINATION ${CMAKE_INSTALL_PREFIX}/lib/systemd/system)
+install(FILES systemd/korvan-modem@.service DESTINATION lib/systemd/system)
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples FILES_MATCHING PATTERN "*.zmk")
 
 # bash-completion loads a program's completion from a file of its name: the

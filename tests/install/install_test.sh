@@ -32,6 +32,7 @@ for program in korvan zumak korvan-vdt minitel-sim korvan-modem; do
   [ -f "$root/share/bash-completion/completions/$program" ] || fault "no completion for $program"
 done
 [ -f "$root/share/man/man7/zumak.7" ] || fault "no manual page zumak(7)"
+[ -f "$root/lib/systemd/system/korvan-modem@.service" ] || fault "no systemd unit korvan-modem@.service"
 [ -f "$root/share/doc/korvan/README.md" ] || fault "no README in share/doc/korvan"
 
 # An installed example, run by the installed zumak, away from the sources.
