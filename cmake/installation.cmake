@@ -11,6 +11,7 @@ set(KORVAN_PROGRAMS
   zumak
   korvan-vdt
   minitel-sim
+  korvan-modem
 )
 # NAME.SECTION of man/, installed compressed into man/manSECTION.
 set(KORVAN_MAN_PAGES
@@ -18,10 +19,12 @@ set(KORVAN_MAN_PAGES
   zumak.1
   korvan-vdt.1
   minitel-sim.1
+  korvan-modem.1
   zumak.7
 )
 # Files of systemd/, installed into the systemd system unit directory.
 set(KORVAN_SYSTEMD_UNITS
+  korvan-modem@.service
 )
 
 foreach(program IN LISTS KORVAN_PROGRAMS)

@@ -155,7 +155,7 @@ void ModemLine::FromMinitel(uint8_t value, uint8_t errors) {
     case StreamCutter::Piece::Pending:
       return;
     case StreamCutter::Piece::Plain:
-      return Route(Party::Minitel, Kind::Plain, bytes, length);
+      return Route(Party::Minitel, Online() && !echoCut_ ? Kind::Echoed : Kind::Plain, bytes, length);
     case StreamCutter::Piece::Key: {
       const uint8_t letter = bytes[1];
       const Kind kind = letter == vdt::key::kConnexionFin ? Kind::ConnexionFin

@@ -26,6 +26,7 @@
 #include "platform/paced_delivery.h"
 #include "platform/serial_line.h"
 #include "services/service.h"
+#include "services/service_directory.h"
 #include "videotex/minitel_routing.h"
 #include "videotex/stream_boundary.h"
 
@@ -65,6 +66,10 @@ class ModemLine : public pc::SerialLine, private pc::LineReceiver {
   std::function<void(const std::string& text)> failed;
   // The session came up or went down.
   std::function<void(bool online)> sessionChanged;
+  // The service's entry: who shows what is typed, and what Connexion/Fin
+  // does while connected (passed on, twice within 2 s: hang up).
+  services::EchoBy echoBy = services::EchoBy::Service;
+  services::CnxFinDoes cnxFin = services::CnxFinDoes::Hangup;
 
  private:
   // The device's side: what the Minitel sends.
@@ -106,6 +111,7 @@ class ModemLine : public pc::SerialLine, private pc::LineReceiver {
   bool lineOpen_ = false;  // DTR raised by the program
   bool deviceLost_ = false;
   bool echoCut_ = false;
+  pc::Nanos cnxFinPassedAt_ = -1;  // Connexion/Fin last passed to the service
   Askers askers_;
   // The Minitel's routing as the commands sent to it left it, and as it was
   // when the session came up: what differs is put back at its end.

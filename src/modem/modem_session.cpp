@@ -15,14 +15,23 @@ namespace {
 constexpr vdt::Module kModules[] = {vdt::Module::Screen, vdt::Module::Keyboard, vdt::Module::Modem,
                                     vdt::Module::Socket};
 constexpr uint8_t Code(vdt::Module m) { return static_cast<uint8_t>(m); }
+// Connexion/Fin pressed again within this, while the service takes it, hangs up.
+constexpr pc::Nanos kCnxFinTwice = 2 * pc::kNanosPerSecond;
 
 }  // namespace
 
 void ModemLine::ConnexionFin() {
-  if (state_ == State::Offline)
-    Dial();
-  else
-    HangUp();
+  if (state_ == State::Offline) return Dial();
+  if (Online() && cnxFin == services::CnxFinDoes::Service) {
+    const pc::Nanos now = clock_.EventTime();
+    if (cnxFinPassedAt_ < 0 || now - cnxFinPassedAt_ > kCnxFinTwice) {
+      cnxFinPassedAt_ = now;
+      ToService(vdt::kSep);
+      ToService(vdt::key::kConnexionFin);
+      return;
+    }
+  }
+  HangUp();
 }
 
 void ModemLine::Dial() {
@@ -36,7 +45,8 @@ void ModemLine::Dial() {
 void ModemLine::GoOnline() {
   state_ = State::Online;
   routingAtDial_ = routing_;
-  CutEcho(true);
+  cnxFinPassedAt_ = -1;
+  if (echoBy == services::EchoBy::Service) CutEcho(true);
   // The connection report a Minitel sends its PC as the carrier comes.
   for (uint8_t b : {vdt::kSep, vdt::kSepModem, vdt::kSep, vdt::kSepConnection}) ToKorvan(b);
   if (notice) notice("connected to " + serviceName_);

@@ -22,6 +22,7 @@ enum class Kind : uint8_t {
   ResetReport,   // SEP 0x5E, 0x70 or 0x71: the Minitel has reset
   Garbled,       // a character heard with a parity or framing error
   ConnexionFin,  // SEP 0x49, from KORVAN or the Minitel: the modem's own key
+  Echoed,        // typed on a Minitel that shows it itself (a service that does not echo)
 };
 
 enum class When : uint8_t { Offline, Online, Always };
@@ -64,6 +65,9 @@ inline constexpr Route kRoutes[] = {
     // echoes).
     {Party::Minitel, Kind::Plain, When::Online, kAny, kService, false, false, false},
     {Party::Minitel, Kind::Plain, When::Offline, kAny, kKorvan, false, false, false},
+    // Shown by the Minitel itself: KORVAN's page too, between two of the
+    // service's sequences as on the Minitel's screen.
+    {Party::Minitel, Kind::Echoed, When::Online, kAny, kService | kKorvan, false, true, false},
     {Party::Minitel, Kind::ConnexionFin, When::Always, kAny, kModem, false, false, false},
     // A reset brought the echo back: the modem cuts it again. Never a key.
     {Party::Minitel, Kind::ResetReport, When::Online, kAny, kModem, false, false, false},

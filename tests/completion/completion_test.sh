@@ -111,6 +111,11 @@ check "ws:// wss://" "minitel-sim --service w"
 check "adir page.vdt" "minitel-sim --capture "
 check "--screen --service --speed --start-offline" "minitel-sim --s"
 check "--no-modem" "minitel-sim --n"
+# korvan-modem: its options, the values of --speed, the services file's names.
+check "--service --speed" "korvan-modem --s"
+check "1200 4800 9600" "korvan-modem --speed "
+printf '# a comment\nMINIPAVI ws://localhost:8182 echo=minitel\nMAISON tcp:box:3615\n' >services
+KORVAN_SERVICES=$scratch/services check "MAISON MINIPAVI" "korvan-modem --service M"
 
 echo "$faults faults"
 [ "$faults" -eq 0 ]

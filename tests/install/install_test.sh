@@ -17,7 +17,7 @@ root=$scratch/root$prefix
 faults=0
 fault() { echo "FAIL: $*"; faults=$((faults + 1)); }
 
-for program in korvan zumak korvan-vdt minitel-sim; do
+for program in korvan zumak korvan-vdt minitel-sim korvan-modem; do
   bin=$root/bin/$program
   [ -x "$bin" ] || { fault "$program is not installed in bin/"; continue; }
   out=$("$bin" --version 2>&1)
@@ -32,6 +32,7 @@ for program in korvan zumak korvan-vdt minitel-sim; do
   [ -f "$root/share/bash-completion/completions/$program" ] || fault "no completion for $program"
 done
 [ -f "$root/share/man/man7/zumak.7.gz" ] || fault "no manual page zumak(7) (compressed)"
+[ -f "$root/lib/systemd/system/korvan-modem@.service" ] || fault "no systemd unit korvan-modem@.service"
 [ -f "$root/share/doc/korvan/README.md" ] || fault "no README in share/doc/korvan"
 # Every link of the installed README to a file leads to an installed one.
 for link in $(grep -o '](\([^)#]*\)' "$root/share/doc/korvan/README.md" | sed 's/^](//' | grep -v '^[a-z]*://'); do
@@ -55,7 +56,7 @@ fi
 
 # bash-completion loads each program's completion from the installed files.
 if [ -r /usr/share/bash-completion/bash_completion ]; then
-  for program in korvan zumak korvan-vdt minitel-sim; do
+  for program in korvan zumak korvan-vdt minitel-sim korvan-modem; do
     XDG_DATA_DIRS=$root/share bash -c '
       source /usr/share/bash-completion/bash_completion
       __load_completion "$1" && complete -p "$1"' _ "$program" >/dev/null 2>&1 ||

@@ -30,6 +30,7 @@ for file in usr/bin/korvan usr/bin/zumak usr/bin/korvan-vdt usr/bin/minitel-sim 
     usr/share/doc/korvan/docs/zumak.7.md \
     usr/share/bash-completion/completions/korvan usr/share/bash-completion/completions/zumak \
     usr/share/bash-completion/completions/korvan-vdt usr/share/bash-completion/completions/minitel-sim \
+    usr/bin/korvan-modem usr/share/man/man1/korvan-modem.1.gz usr/share/bash-completion/completions/korvan-modem usr/lib/systemd/system/korvan-modem@.service \
     usr/share/doc/korvan/README.md usr/share/doc/korvan/examples/annuaire.zmk; do
   grep -qx "$file" "$scratch/files" || fault "the package lacks /$file"
 done

@@ -15,6 +15,7 @@
 #include "services/service_factory.h"
 #include "sim/modem_session.h"
 #include "sim/sim_com_line.h"
+#include "support/temp_directory.h"
 
 namespace services {
 namespace {
@@ -167,6 +168,41 @@ TEST(SimulatedMinitelOnCom1, AServiceThatCannotBeReachedIsNamedOnStandardErrorAt
   EXPECT_EQ(err,
             "simulated Minitel: tcp:korvan-no-such-host.invalid:3615: cannot resolve korvan-no-such-host.invalid "
             "(no such host name)\n");
+}
+
+// A setting that names no service it can reach is never replaced by the
+// demo: each call fails with the setting's fault.
+TEST(SimulatedMinitelOnCom1, ABadSettingIsNeverTheDemoService) {
+  korvan::TempDirectory dir;
+  dir.Write("services", "MINIPAVI ws://localhost:8182\n");
+  korvan::ScopedEnv file("KORVAN_SERVICES", dir.path() + "/services");
+  const struct {
+    const char* setting;
+    const char* said;
+  } cases[] = {
+      {"tcp:localhost", "KORVAN_SERVICE: 'tcp:localhost': "},
+      {"tcp:h:99999", "KORVAN_SERVICE: 'tcp:h:99999': "},
+      {"nosuch", "KORVAN_SERVICE: no service named 'nosuch' in "},
+      {"directory", "KORVAN_SERVICE: the directory page is not available here"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    pc::Machine m;
+    pc::PlatformSettings settings;
+    settings.service = c.setting;
+    settings.serviceGiven = true;
+    auto line = MakeSimulatedMinitel(m, settings);
+    line->ModemControl(true, true);
+    m.RunFor(3 * pc::kNanosPerSecond);
+    EXPECT_EQ(static_cast<SimComLine*>(line.get())->modem().state(), Modem::State::Offline);
+    EXPECT_EQ(m.notices.session(), pc::HostNotices::Session::Offline);
+    std::string notice;
+    ASSERT_TRUE(m.notices.Take(notice));
+    EXPECT_EQ(notice.rfind(std::string("simulated Minitel: ") + c.said, 0), 0u) << notice;
+    testing::internal::CaptureStderr();
+    m.Shutdown();
+    testing::internal::GetCapturedStderr();
+  }
 }
 
 TEST(SimulatedMinitelOnCom1, TheSessionItHoldsIsKnownToTheProgram) {
