@@ -143,30 +143,136 @@ void LocalMinitel::SocketByte(uint8_t value) {
   if (!keyCode && shown) shown(value);
 }
 
-void LocalMinitel::SocketSequence(const uint8_t* seq) {
-  if (line_ == ModemLine::None && FirmwareSequence(seq)) return;
-  if (seq[0] == vdt::kPro1) {
-    if (seq[1] == pro::kTerminalStatus) Reply({vdt::kEsc, vdt::kPro2, pro::kTerminalStatusReply, TerminalStatus()});
-    if (seq[1] == pro::kOperatingStatus) Reply({vdt::kEsc, vdt::kPro2, pro::kOperatingStatusReply, OperatingStatus()});
-    Answered(seq[1]);
-    return;
+// The firmware's answers to the PC, one row a request: the introducer, the
+// code, the argument it must carry (or any), which Minitel answers it (one
+// whose modem has a line, one with none, or both) and the handler. A request
+// no row claims is consumed without an answer.
+struct Firmware {
+  enum class Who : uint8_t { Both, WithLine, WithoutLine };
+  static constexpr uint8_t kAnyArgument = 0xFF;
+  using Handler = void (LocalMinitel::*)(const uint8_t* seq);
+  struct Row {
+    uint8_t pro;
+    uint8_t code;
+    uint8_t argument;
+    Who who;
+    Handler handler;
+  };
+  static constexpr Row kRows[] = {
+      {vdt::kPro1, pro::kTerminalStatus, kAnyArgument, Who::Both, &LocalMinitel::AnswerTerminalStatus},
+      {vdt::kPro1, pro::kOperatingStatus, kAnyArgument, Who::Both, &LocalMinitel::AnswerOperatingStatus},
+      {vdt::kPro1, pro::kSpeedStatus, kAnyArgument, Who::WithoutLine, &LocalMinitel::AnswerSpeed},
+      {vdt::kPro1, pro::kIdentity, kAnyArgument, Who::WithoutLine, &LocalMinitel::AnswerIdentity},
+      {vdt::kPro1, pro::kReset, kAnyArgument, Who::WithoutLine, &LocalMinitel::ResetRequested},
+      {vdt::kPro2, pro::kProgramSpeed, kAnyArgument, Who::WithLine, &LocalMinitel::ProgramSpeedAnswered},
+      {vdt::kPro2, pro::kProgramSpeed, kAnyArgument, Who::WithoutLine, &LocalMinitel::ProgramSpeedSilentIfRefused},
+      {vdt::kPro2, pro::kStart, pro::kScrolling, Who::Both, &LocalMinitel::SwitchScrolling},
+      {vdt::kPro2, pro::kStop, pro::kScrolling, Who::Both, &LocalMinitel::SwitchScrolling},
+      {vdt::kPro2, pro::kOperatingStatus, kKeyboardReceiver, Who::WithoutLine, &LocalMinitel::AnswerKeyboardStatus},
+      {vdt::kPro2, kRoutingStatus, kAnyArgument, Who::WithoutLine, &LocalMinitel::AnswerRouting},
+      {vdt::kPro3, kRoutingOn, kAnyArgument, Who::WithoutLine, &LocalMinitel::SetRoutingCommand},
+      {vdt::kPro3, kRoutingOff, kAnyArgument, Who::WithoutLine, &LocalMinitel::SetRoutingCommand},
+      {vdt::kPro3, pro::kStart, kKeyboardReceiver, Who::WithoutLine, &LocalMinitel::SwitchKeyboardFunction},
+      {vdt::kPro3, pro::kStop, kKeyboardReceiver, Who::WithoutLine, &LocalMinitel::SwitchKeyboardFunction},
+  };
+
+  static constexpr bool Answers(const Row& row, ModemLine line) {
+    return row.who == Who::Both || (row.who == Who::WithLine) == (line == ModemLine::ToService);
   }
-  if (seq[0] == vdt::kPro2) {
-    const uint8_t a = seq[1];
-    const uint8_t b = seq[2];
-    if (a == pro::kProgramSpeed) {
-      // The speed changes right after the command; the answer goes out at
-      // the new speed, or at the old one with the old code when refused.
-      const uint32_t wanted = SpeedForCode(b);
-      if (wanted != 0 && ModelSupports(model_, wanted)) socketSpeed_ = wanted;
-      Reply({vdt::kEsc, vdt::kPro2, pro::kSpeedStatusReply, CodeForSpeed(socketSpeed_)});
-    } else if ((a == pro::kStart || a == pro::kStop) && b == pro::kScrolling) {
-      SetScroll(a == pro::kStart, false);
-      Reply({vdt::kEsc, vdt::kPro2, pro::kOperatingStatusReply, OperatingStatus()});
+  static constexpr bool Matches(const Row& row, const uint8_t* seq) {
+    return seq[0] == row.pro && seq[1] == row.code && (row.argument == kAnyArgument || seq[2] == row.argument);
+  }
+  static const Row* Find(const uint8_t* seq, ModemLine line) {
+    for (const Row& row : kRows)
+      if (Answers(row, line) && Matches(row, seq)) return &row;
+    return nullptr;
+  }
+
+  // Each request has one answer on each Minitel: no two rows of the same
+  // Minitel claim one sequence, and a PRO1 request carries no argument.
+  static constexpr bool Sound() {
+    for (const Row& a : kRows) {
+      if (a.pro != vdt::kPro1 && a.pro != vdt::kPro2 && a.pro != vdt::kPro3) return false;
+      if (a.pro == vdt::kPro1 && a.argument != kAnyArgument) return false;
+      if (a.handler == nullptr) return false;
+      for (const Row& b : kRows) {
+        if (&a == &b || a.pro != b.pro || a.code != b.code) continue;
+        const bool sameArgument =
+            a.argument == kAnyArgument || b.argument == kAnyArgument || a.argument == b.argument;
+        const bool sameMinitel = a.who == Who::Both || b.who == Who::Both || a.who == b.who;
+        if (sameArgument && sameMinitel) return false;
+      }
     }
-    Answered(a);
+    return true;
   }
-  // PRO3 and every other request: consumed without an answer.
+};
+static_assert(Firmware::Sound());
+
+void LocalMinitel::SocketSequence(const uint8_t* seq) {
+  if (const Firmware::Row* row = Firmware::Find(seq, line_)) (this->*row->handler)(seq);
+  // Every PRO1 and PRO2 request counts as answered, also one no row claims.
+  if (seq[0] != vdt::kPro3) Answered(seq[1]);
+}
+
+void LocalMinitel::AnswerTerminalStatus(const uint8_t*) {
+  Reply({vdt::kEsc, vdt::kPro2, pro::kTerminalStatusReply, TerminalStatus()});
+}
+
+void LocalMinitel::AnswerOperatingStatus(const uint8_t*) {
+  Reply({vdt::kEsc, vdt::kPro2, pro::kOperatingStatusReply, OperatingStatus()});
+}
+
+void LocalMinitel::AnswerSpeed(const uint8_t*) {
+  Reply({vdt::kEsc, vdt::kPro2, pro::kSpeedStatusReply, CodeForSpeed(socketSpeed_)});
+}
+
+void LocalMinitel::AnswerIdentity(const uint8_t*) {
+  Reply({kSoh, kMaker, model_ == MinitelModel::Minitel2 ? kModel2 : kModel1B, kVersion, kEot});
+}
+
+void LocalMinitel::ResetRequested(const uint8_t*) { Reset(); }
+
+void LocalMinitel::ProgramSpeedAnswered(const uint8_t* seq) {
+  // The speed changes right after the command; the answer goes out at the
+  // new speed, or at the old one with the old code when refused.
+  const uint32_t wanted = SpeedForCode(seq[2]);
+  if (wanted != 0 && ModelSupports(model_, wanted)) socketSpeed_ = wanted;
+  AnswerSpeed(seq);
+}
+
+void LocalMinitel::ProgramSpeedSilentIfRefused(const uint8_t* seq) {
+  // A speed it cannot take leaves it at its own, silent: the PC finds out
+  // by probing at the speed it asked for.
+  const uint32_t wanted = SpeedForCode(seq[2]);
+  if (wanted == 0 || !ModelSupports(model_, wanted)) return;
+  socketSpeed_ = wanted;
+  AnswerSpeed(seq);
+}
+
+void LocalMinitel::SwitchScrolling(const uint8_t* seq) {
+  SetScroll(seq[1] == pro::kStart, false);
+  AnswerOperatingStatus(seq);
+}
+
+void LocalMinitel::AnswerKeyboardStatus(const uint8_t*) {
+  Reply({vdt::kEsc, vdt::kPro3, pro::kOperatingStatusReply, kKeyboardReceiver, keyboardStatus_});
+}
+
+void LocalMinitel::AnswerRouting(const uint8_t* seq) {
+  Module receiver{};
+  if (MinitelRouting::ReceiverFromCode(seq[2], receiver))
+    Reply({vdt::kEsc, vdt::kPro3, kRoutingStatusReply, seq[2], routing_.Status(receiver)});
+}
+
+void LocalMinitel::SetRoutingCommand(const uint8_t* seq) {
+  if (routing_.Set(seq[1] == kRoutingOn, seq[2], seq[3])) AnswerRouting(seq);
+}
+
+void LocalMinitel::SwitchKeyboardFunction(const uint8_t* seq) {
+  const uint8_t bit = seq[3] == kExtendedKeyboard ? 0x01 : seq[3] == kCursorKeysC0 ? 0x04 : 0;
+  if (bit == 0) return;
+  keyboardStatus_ = static_cast<uint8_t>(seq[1] == pro::kStart ? keyboardStatus_ | bit : keyboardStatus_ & ~bit);
+  AnswerKeyboardStatus(seq);
 }
 
 void LocalMinitel::SetScroll(bool on, bool tellSocket) {
@@ -244,54 +350,6 @@ void LocalMinitel::ServiceSequence(const uint8_t* seq) {
   if (seq[0] != vdt::kPro2 || seq[2] != pro::kScrolling) return;
   if (seq[1] == pro::kStart) SetScroll(true, true);
   if (seq[1] == pro::kStop) SetScroll(false, true);
-}
-
-bool LocalMinitel::FirmwareSequence(const uint8_t* seq) {
-  const uint8_t code = seq[1];
-  if (seq[0] == vdt::kPro1) {
-    if (code == pro::kSpeedStatus)
-      Reply({vdt::kEsc, vdt::kPro2, pro::kSpeedStatusReply, CodeForSpeed(socketSpeed_)});
-    else if (code == pro::kIdentity)
-      Reply({kSoh, kMaker, model_ == MinitelModel::Minitel2 ? kModel2 : kModel1B, kVersion, kEot});
-    else if (code == pro::kReset)
-      Reset();
-    else
-      return false;
-    Answered(code);
-    return true;
-  }
-  Module receiver{};
-  if (seq[0] == vdt::kPro2) {
-    if (code == pro::kProgramSpeed) {
-      // A speed it cannot take leaves it at its own, silent: the PC finds
-      // out by probing at the speed it asked for.
-      const uint32_t wanted = SpeedForCode(seq[2]);
-      if (wanted != 0 && ModelSupports(model_, wanted)) {
-        socketSpeed_ = wanted;
-        Reply({vdt::kEsc, vdt::kPro2, pro::kSpeedStatusReply, CodeForSpeed(socketSpeed_)});
-      }
-    } else if (code == pro::kOperatingStatus && seq[2] == kKeyboardReceiver) {
-      Reply({vdt::kEsc, vdt::kPro3, pro::kOperatingStatusReply, kKeyboardReceiver, keyboardStatus_});
-    } else if (code == kRoutingStatus) {
-      if (MinitelRouting::ReceiverFromCode(seq[2], receiver))
-        Reply({vdt::kEsc, vdt::kPro3, kRoutingStatusReply, seq[2], routing_.Status(receiver)});
-    } else {
-      return false;
-    }
-    Answered(code);
-    return true;
-  }
-  if (code == kRoutingOn || code == kRoutingOff) {
-    if (routing_.Set(code == kRoutingOn, seq[2], seq[3]) && MinitelRouting::ReceiverFromCode(seq[2], receiver))
-      Reply({vdt::kEsc, vdt::kPro3, kRoutingStatusReply, seq[2], routing_.Status(receiver)});
-  } else if ((code == pro::kStart || code == pro::kStop) && seq[2] == kKeyboardReceiver) {
-    const uint8_t bit = seq[3] == kExtendedKeyboard ? 0x01 : seq[3] == kCursorKeysC0 ? 0x04 : 0;
-    if (bit != 0) {
-      keyboardStatus_ = static_cast<uint8_t>(code == pro::kStart ? keyboardStatus_ | bit : keyboardStatus_ & ~bit);
-      Reply({vdt::kEsc, vdt::kPro3, pro::kOperatingStatusReply, kKeyboardReceiver, keyboardStatus_});
-    }
-  }
-  return true;  // every other PRO3 sequence: consumed without an answer
 }
 
 void LocalMinitel::SocketByteWithoutLine(uint8_t value) {

@@ -98,6 +98,8 @@ class LocalMinitel {
   const MinitelRouting& routing() const { return routing_; }
 
  private:
+  // The requests the firmware answers on the socket, as a table of rows.
+  friend struct Firmware;
   void Reply(std::initializer_list<uint8_t> bytes);
   void SocketSequence(const uint8_t* seq);
   void SocketByte(uint8_t value);
@@ -106,8 +108,20 @@ class LocalMinitel {
   void ToService(uint8_t value);
   void Echo(uint8_t value);
   void Answered(uint8_t code);
+  // The firmware's handlers: each is given the sequence after ESC.
+  void AnswerTerminalStatus(const uint8_t* seq);
+  void AnswerOperatingStatus(const uint8_t* seq);
+  void AnswerSpeed(const uint8_t* seq);
+  void AnswerIdentity(const uint8_t* seq);
+  void ResetRequested(const uint8_t* seq);
+  void ProgramSpeedAnswered(const uint8_t* seq);
+  void ProgramSpeedSilentIfRefused(const uint8_t* seq);
+  void SwitchScrolling(const uint8_t* seq);
+  void AnswerKeyboardStatus(const uint8_t* seq);
+  void AnswerRouting(const uint8_t* seq);
+  void SetRoutingCommand(const uint8_t* seq);
+  void SwitchKeyboardFunction(const uint8_t* seq);
   // With no modem line.
-  bool FirmwareSequence(const uint8_t* seq);
   void SocketByteWithoutLine(uint8_t value);
   void KeyWithoutLine(uint8_t value, bool shows);
   void ModemLoopBack(uint8_t value, bool shows);

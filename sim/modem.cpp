@@ -9,13 +9,14 @@ Modem::Modem(pc::Clock& clock, LocalMinitel& minitel, Service& service, std::fun
       minitel_(minitel),
       service_(service),
       socketOutput_(std::move(socketOutput)),
-      puller_(clock, service, [] { return kModemCharTimeNs; }) {
+      puller_(clock, service, [] { return kModemCharTimeNs; }),
+      firstCall_(clock, [] { return kModemCharTimeNs; }, [this] { Dial(); }) {
   minitel_.toService = [this](uint8_t value) {
     if (state_ == State::Online) service_.Send(value);
   };
   minitel_.connexionFin = [this] { OnConnexionFin(); };
   minitel_.answered = [this](uint8_t code) { OnAnswered(code); };
-  minitel_.socketHeard = [this] { OnPcFrame(); };
+  minitel_.socketHeard = [this] { firstCall_.ProgramByte(); };
   puller_.answered = [this] { OnAnswered(); };
   puller_.byte = [this](uint8_t value) {
     minitel_.FromService(value);
@@ -25,7 +26,6 @@ Modem::Modem(pc::Clock& clock, LocalMinitel& minitel, Service& service, std::fun
 }
 
 Modem::~Modem() {
-  clock_.Cancel(firstCallEvent_);
   puller_.Stop();
   minitel_.toService = nullptr;
   minitel_.connexionFin = nullptr;
@@ -34,44 +34,19 @@ Modem::~Modem() {
   if (state_ != State::Offline) service_.Disconnect();
 }
 
-void Modem::PowerOn(FirstCall firstCall) { firstCall_ = firstCall; }
+void Modem::PowerOn(FirstCall firstCall) { firstCall_.Arrange(firstCall, kPreparationQuietNs); }
 
-void Modem::LineOpened() {
-  if (firstCall_ != FirstCall::AfterLineOpened || firstCallMade_ || firstCallEvent_ != 0) return;
-  ScheduleFirstCall(clock_.EventTime() + kPreparationQuietNs, false);
-}
+void Modem::LineOpened() { firstCall_.LineOpened(); }
 
 void Modem::OnAnswered(uint8_t code) {
-  if (firstCallMade_ || firstCall_ == FirstCall::ByUser) return;
-  if (code == pro::kProgramSpeed) {
-    // The PC changes its own speed and probes again: that probe ends it.
-    speedCommandSeen_ = true;
-    return ScheduleFirstCall(clock_.EventTime() + kPreparationQuietNs, false);
-  }
   // The probe that follows a speed command is the PC's last word: its answer
   // goes out ahead of the connection report, so the PC reads it whole.
-  if (code == pro::kTerminalStatus && speedCommandSeen_) return Dial();
-  if (code == pro::kTerminalStatus || settingUp_)
-    ScheduleFirstCall(clock_.EventTime() + kSetUpQuietNs, true);
+  if (code == pro::kProgramSpeed)
+    firstCall_.SpeedCommand();
+  else if (code == pro::kTerminalStatus)
+    firstCall_.StatusAnswered();
   else
-    ScheduleFirstCall(clock_.EventTime() + kPreparationQuietNs, false);
-}
-
-void Modem::OnPcFrame() {
-  if (settingUp_ && !firstCallMade_) ScheduleFirstCall(clock_.EventTime() + kSetUpQuietNs, true);
-}
-
-void Modem::ScheduleFirstCall(pc::Nanos at, bool settingUp) {
-  clock_.Cancel(firstCallEvent_);
-  settingUp_ = settingUp;
-  firstCallEvent_ = clock_.ScheduleAt(at, [this] {
-    firstCallEvent_ = 0;
-    // The quiet must have been the PC's, not a host too busy to run either
-    // of us: woken late, the count starts again from now.
-    if (settingUp_ && clock_.Now() - clock_.EventTime() > kModemCharTimeNs)
-      return ScheduleFirstCall(clock_.Now() + kSetUpQuietNs, true);
-    Dial();
-  });
+    firstCall_.OtherAnswered();
 }
 
 void Modem::OnConnexionFin() {
@@ -82,10 +57,7 @@ void Modem::OnConnexionFin() {
 }
 
 void Modem::Dial() {
-  firstCallMade_ = true;
-  settingUp_ = false;
-  clock_.Cancel(firstCallEvent_);
-  firstCallEvent_ = 0;
+  firstCall_.Over();
   if (state_ != State::Offline) return;
   state_ = State::Dialing;
   service_.Connect();

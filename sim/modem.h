@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "modem/first_call_watch.h"
 #include "modem/service_puller.h"
 #include "platform/clock.h"
 #include "services/service.h"
@@ -18,7 +19,7 @@ constexpr pc::Nanos kModemCharTimeNs = 10 * pc::kNanosPerSecond / 1200;
 // Once its status probe is answered (and no speed command is under way) the
 // PC is taken to be done with the Minitel after this much quiet from it:
 // time to read the answer and send a speed command or another probe.
-constexpr pc::Nanos kSetUpQuietNs = 8 * kModemCharTimeNs;
+constexpr pc::Nanos kSetUpQuietNs = modem::kSetUpQuietChars * kModemCharTimeNs;
 // A PC that opened the line and asks nothing, or that sent a speed command
 // and no probe after it, is taken to be done with the Minitel this long after.
 constexpr pc::Nanos kPreparationQuietNs = 2 * pc::kNanosPerSecond;
@@ -28,11 +29,10 @@ class Modem {
   using Service = services::Service;
   enum class State : uint8_t { Offline, Dialing, Online };
   // When the user presses Connexion/Fin the first time: counted from the
-  // moment the PC opens the line (DTR raised: a COM port of the virtual PC,
-  // where the program may show its banner for as long as the user reads it),
+  // moment the PC opens the line (DTR raised: a COM port of the virtual PC),
   // or from the PC's first request (on a pty, where no DTR is seen).
   // ByUser: never by itself, only on the Connexion/Fin key.
-  enum class FirstCall : uint8_t { AfterLineOpened, AfterFirstRequest, ByUser };
+  using FirstCall = modem::FirstCall;
 
   // `socketOutput` is called when the Minitel has something new for its socket.
   Modem(pc::Clock& clock, LocalMinitel& minitel, Service& service, std::function<void()> socketOutput);
@@ -55,8 +55,6 @@ class Modem {
 
  private:
   void OnAnswered(uint8_t code);
-  void OnPcFrame();
-  void ScheduleFirstCall(pc::Nanos at, bool settingUp);
   void OnConnexionFin();
   void Dial();
   void HangUp();
@@ -68,12 +66,8 @@ class Modem {
   Service& service_;
   std::function<void()> socketOutput_;
   State state_ = State::Offline;
-  bool firstCallMade_ = false;
-  FirstCall firstCall_ = FirstCall::AfterFirstRequest;
-  bool speedCommandSeen_ = false;
-  bool settingUp_ = false;  // the probe answered: each frame from the PC counts the quiet again
-  pc::Clock::EventId firstCallEvent_ = 0;
   modem::ServicePuller puller_;
+  modem::FirstCallWatch firstCall_;
 };
 
 }  // namespace sim

@@ -3,6 +3,34 @@
 
 namespace modem {
 
+void FirstCallWatch::Arrange(FirstCall when, pc::Nanos preparationQuiet) {
+  when_ = when;
+  preparationQuiet_ = preparationQuiet;
+  if (when == FirstCall::ByUser) Over();
+}
+
+void FirstCallWatch::LineOpened() {
+  if (when_ == FirstCall::AfterLineOpened && !over_ && event_ == 0) SchedulePreparation();
+}
+
+void FirstCallWatch::OtherAnswered() {
+  if (over_) return;
+  if (settingUp_)
+    Schedule(kSetUpQuietChars * charTime_());
+  else
+    SchedulePreparation();
+}
+
+void FirstCallWatch::SchedulePreparation() {
+  clock_.Cancel(event_);
+  event_ = 0;
+  if (preparationQuiet_ == 0) return;
+  event_ = clock_.ScheduleAt(clock_.EventTime() + preparationQuiet_, [this] {
+    event_ = 0;
+    dial_();
+  });
+}
+
 void FirstCallWatch::ProgramByte() {
   if (settingUp_ && !over_) Schedule(kSetUpQuietChars * charTime_());
 }
@@ -11,8 +39,7 @@ void FirstCallWatch::SpeedCommand() {
   if (over_) return;
   speedCommandSeen_ = true;
   settingUp_ = false;
-  clock_.Cancel(event_);
-  event_ = 0;
+  SchedulePreparation();
 }
 
 void FirstCallWatch::StatusAnswered() {

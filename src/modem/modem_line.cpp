@@ -248,6 +248,8 @@ void ModemLine::ModemAction(Kind kind, const uint8_t* bytes, int length) {
       return;
     case Kind::CutOff:
       return AnswerRefused(bytes, length);
+    case Kind::Answer:
+      return RoutingAnswered(bytes, length);
     default:
       return;
   }

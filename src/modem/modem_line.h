@@ -100,6 +100,8 @@ class ModemLine : public pc::SerialLine, private pc::LineReceiver {
   void CutEcho(bool cut);
   void SetRouting(bool on, uint8_t receiver, uint8_t transmitter);
   void PutRoutingBack();
+  void AskRouting();
+  void RoutingAnswered(const uint8_t* answer, int length);
   void AnswerRefused(const uint8_t* sequence, int length);
 
   pc::Clock& clock_;
@@ -117,6 +119,11 @@ class ModemLine : public pc::SerialLine, private pc::LineReceiver {
   // when the session came up: what differs is put back at its end.
   korvan::vdt::MinitelRouting routing_;
   korvan::vdt::MinitelRouting routingAtDial_;
+  // The Minitel is asked its routing once, at the first call: a receiver's
+  // bit stays set until its answer has come (the routing before any change).
+  bool routingAsked_ = false;
+  uint8_t routingAwaited_ = 0;
+  korvan::vdt::MinitelRouting routingWhenAsked_;
 
   // The set-up, as seen from the line: the first call once it is over.
   FirstCallWatch firstCall_;

@@ -38,6 +38,7 @@ void ModemLine::Dial() {
   firstCall_.Over();
   if (state_ != State::Offline || !lineOpen_ || deviceLost_) return;
   state_ = State::Dialing;
+  if (!routingAsked_) AskRouting();
   service_->Connect();
   puller_.Start();
 }
@@ -115,6 +116,39 @@ void ModemLine::PutRoutingBack() {
     for (vdt::Module from : kModules)
       if (routing_.Routes(from, to) != routingAtDial_.Routes(from, to))
         SetRouting(routingAtDial_.Routes(from, to), static_cast<uint8_t>(Code(to) + vdt::kReceiverOffset), Code(from));
+}
+
+void ModemLine::AskRouting() {
+  // What it holds now may not be its power-on routing (another program, or
+  // an earlier session cut short, changed it): that is what the end puts back.
+  routingAsked_ = true;
+  routingWhenAsked_ = routing_;
+  for (vdt::Module to : kModules) {
+    const uint8_t receiver = static_cast<uint8_t>(Code(to) + vdt::kReceiverOffset);
+    const uint8_t question[] = {vdt::kEsc, vdt::kPro2, vdt::kRoutingStatus, receiver};
+    routingAwaited_ = static_cast<uint8_t>(routingAwaited_ | 1u << (Code(to) - Code(vdt::Module::Screen)));
+    Route(Party::Modem, Kind::Protocol, question, sizeof question);
+  }
+}
+
+void ModemLine::RoutingAnswered(const uint8_t* answer, int length) {
+  vdt::Module to{};
+  if (length != 5 || answer[1] != vdt::kPro3 || answer[2] != vdt::kRoutingStatusReply ||
+      !vdt::MinitelRouting::ReceiverFromCode(answer[3], to))
+    return;
+  // Only the answer to the question: what the commands sent since did is
+  // known without their answers. A link changed since the question stays as
+  // that command left it.
+  const uint8_t bit = static_cast<uint8_t>(1u << (Code(to) - Code(vdt::Module::Screen)));
+  if ((routingAwaited_ & bit) == 0) return;
+  routingAwaited_ = static_cast<uint8_t>(routingAwaited_ & ~bit);
+  for (vdt::Module from : kModules) {
+    const bool on = (answer[4] & (1u << (Code(from) - Code(vdt::Module::Screen)))) != 0;
+    const bool asked = routingWhenAsked_.Routes(from, to);
+    if (routing_.Routes(from, to) == asked) routing_.Set(on, answer[3], Code(from));
+    // Once the session is up, its start is the routing as it was asked.
+    if (Online() && routingAtDial_.Routes(from, to) == asked) routingAtDial_.Set(on, answer[3], Code(from));
+  }
 }
 
 }  // namespace modem

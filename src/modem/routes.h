@@ -80,6 +80,8 @@ inline constexpr Route kRoutes[] = {
     {Party::Minitel, Kind::Answer, When::Always, Party::Korvan, kKorvan, false, true, true},
     {Party::Minitel, Kind::Answer, When::Online, Party::Service, kService, false, false, false},
     {Party::Minitel, Kind::Answer, When::Offline, Party::Minitel, kKorvan, false, false, false},
+    // What the Minitel tells the modem of its routing: what the end puts back.
+    {Party::Minitel, Kind::Answer, When::Always, Party::Modem, kModem, false, false, false},
     {Party::Minitel, Kind::ModeAnswer, When::Always, Party::Korvan, kKorvan, false, true, false},
     // The page follows the Minitel's mode as the screen does.
     {Party::Minitel, Kind::ModeAnswer, When::Online, Party::Service, kService | kKorvan, false, true, false},

@@ -20,6 +20,11 @@ inline const std::string kReport = "\x13\x59\x13\x53";  // the carrier came or w
 inline const std::string kEchoOff = "\x1b\x3b\x60\x58\x52";
 inline const std::string kEchoOn = "\x1b\x3b\x61\x58\x52";
 inline const std::string kProbe = "\x1b\x39\x70";
+// The routing of the screen, the keyboard, the modem and the socket asked at the first call.
+// A Minitel's answers to them at power-on.
+inline const std::string kRoutingAtPowerOn =
+    "\x1b\x3b\x63\x58\x4c\x1b\x3b\x63\x59\x40\x1b\x3b\x63\x5a\x42\x1b\x3b\x63\x5b\x42";
+inline const std::string kAskRouting = "\x1b\x3a\x62\x58\x1b\x3a\x62\x59\x1b\x3a\x62\x5a\x1b\x3a\x62\x5b";
 inline const std::string kStatusOffline = "\x1b\x3a\x71\x46";  // a Minitel whose own modem has no line
 
 inline pc::LineFormat Format1200() { return pc::LineFormat{}; }

@@ -19,7 +19,7 @@ TEST_F(ModemTest, OfflineTheModemStandsAsideAndDialsOnceTheSetUpIsOver) {
   EXPECT_EQ(service->connects, 0) << "the PC may still speak";
   Run(1);
   EXPECT_EQ(uart.bytes, kStatusOffline + kReport) << "the answer first, then the carrier";
-  EXPECT_EQ(device->heard, kProbe + kEchoOff);
+  EXPECT_EQ(device->heard, kProbe + kAskRouting + kEchoOff);
   EXPECT_EQ(line->state(), ModemLine::State::Online);
   EXPECT_TRUE(line->EchoCut());
   EXPECT_EQ(notices, std::vector<std::string>{"connected to tcp:test:3615"});
@@ -192,7 +192,7 @@ TEST_F(ModemTest, AServiceThatCannotBeReachedIsSaidAndNothingChangesOnTheMinitel
   line->failed = [&failures](const std::string& text) { failures.push_back(text); };
   SetUp1200();
   EXPECT_EQ(line->state(), ModemLine::State::Offline);
-  EXPECT_EQ(device->heard, kProbe) << "the echo never cut";
+  EXPECT_EQ(device->heard, kProbe + kAskRouting) << "asked, the echo never cut";
   EXPECT_EQ(uart.bytes, kStatusOffline) << "no carrier came";
   EXPECT_EQ(notices, std::vector<std::string>{"tcp:test:3615: connection refused"});
   EXPECT_EQ(failures, notices);
@@ -208,6 +208,53 @@ TEST_F(ModemTest, AtTheEndTheRoutingIsPutBackBeforeTheSpeed) {
   line->ModemControl(false, false);
   Run(1);
   EXPECT_EQ(service->connects, 1) << "never dialled again";
+}
+
+// The Minitel is asked its routing at the first call; the end puts back
+// what it answered (the power-on routing when it said nothing), not more.
+TEST(ModemRouting, TheEndPutsBackTheRoutingTheMinitelHeldAtTheFirstCall) {
+  struct Case {
+    const char* name;
+    std::string answers;  // what the Minitel says once the session is up
+    std::string atEnd;    // what it is sent as the line closes
+  };
+  const std::string screenEchoCut = "\x1b\x3b\x63\x58\x48";
+  const std::string socketKeysCut = "\x1b\x3b\x63\x5b\x40";
+  const Case cases[] = {
+      {"no answer: the power-on routing", "", kEchoOn},
+      {"as at power-on", kRoutingAtPowerOn, kEchoOn},
+      {"the echo already cut: left cut", screenEchoCut, ""},
+      {"the echo already cut, then the cut answered", screenEchoCut + screenEchoCut, ""},
+      {"the keyboard already off the socket: only the echo", socketKeysCut, kEchoOn},
+      {"an answer naming no module: ignored", "\x1b\x3b\x63\x41\x48", kEchoOn},
+  };
+  for (const Case& c : cases) {
+    ModemRig rig;
+    rig.SetUp1200();
+    ASSERT_EQ(rig.line->state(), ModemLine::State::Online) << c.name;
+    EXPECT_EQ(rig.device->heard, kProbe + kAskRouting + kEchoOff) << c.name;
+    rig.device->Say(c.answers);
+    rig.Run(0.1);
+    EXPECT_EQ(rig.uart.bytes, kStatusOffline + kReport) << c.name << ": the modem's answers are its own";
+    rig.ClearRecords();
+    rig.line->ModemControl(false, false);
+    EXPECT_EQ(rig.device->heard, c.atEnd) << c.name;
+  }
+}
+
+// Asked once: a call made again by the key asks nothing more.
+TEST_F(ModemTest, TheRoutingIsAskedOnlyAtTheFirstCall) {
+  SetUp1200();
+  device->Say("\x1b\x3b\x63\x58\x48");  // its echo was already cut
+  Run(0.1);
+  ClearRecords();
+  device->Say("\x13\x49");
+  Run(0.1);
+  EXPECT_EQ(device->heard, "") << "the echo left as it was";
+  device->Say("\x13\x49");
+  Run(0.1);
+  EXPECT_EQ(line->state(), ModemLine::State::Online);
+  EXPECT_EQ(device->heard, kEchoOff);
 }
 
 TEST_F(ModemTest, TheLineClosedHangsUpAndPutsTheRoutingBack) {

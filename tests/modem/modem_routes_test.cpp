@@ -153,7 +153,8 @@ TEST_F(ModemTest, AServiceCannotCutTheMinitelOff) {
 
 TEST_F(ModemTest, WhatAServiceChangedOnTheRoutingIsPutBackAtTheEnd) {
   SetUp1200();
-  device->Say("\x1b\x3b\x63\x58\x48");  // the echo cut: the modem's own answer
+  // Its routing as asked, then the echo cut: the modem's own answers.
+  device->Say(kRoutingAtPowerOn + "\x1b\x3b\x63\x58\x48");
   ClearRecords();
   service->Speak("\x1b\x3b\x60\x5a\x51");  // the keyboard to the modem off
   Run(0.1);

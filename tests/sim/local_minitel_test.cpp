@@ -67,6 +67,64 @@ TEST(LocalMinitel, AnswersRequestsAndNeverForwardsThem) {
   }
 }
 
+// Each row of the firmware's table, on the Minitel whose modem has a line
+// and on the one with none: what goes out on the socket, which requests
+// count as answered, and what the request changed.
+TEST(LocalMinitel, TheFirmwareAnswersEachRequestAsItsMinitelDoes) {
+  struct Case {
+    const char* name;
+    ModemLine line;
+    std::string request;
+    std::string reply;
+    std::string answered;  // the codes reported, in order
+    uint32_t speedAfter;
+  };
+  constexpr ModemLine kLine = ModemLine::ToService;
+  constexpr ModemLine kNone = ModemLine::None;
+  const Case cases[] = {
+      {"status, a line", kLine, "\x1b\x39\x70", "\x1b\x3a\x71\x40", "\x70", 1200},
+      {"status, no line", kNone, "\x1b\x39\x70", "\x1b\x3a\x71\x46", "\x70", 1200},
+      {"operating status, a line", kLine, "\x1b\x39\x72", "\x1b\x3a\x73\x40", "\x72", 1200},
+      {"operating status, no line", kNone, "\x1b\x39\x72", "\x1b\x3a\x73\x40", "\x72", 1200},
+      {"speed asked, a line: reported, unanswered", kLine, "\x1b\x39\x74", "", "\x74", 1200},
+      {"speed asked, no line", kNone, "\x1b\x39\x74", "\x1b\x3a\x75\x64", "\x74", 1200},
+      {"identity, a line: unanswered", kLine, "\x1b\x39\x7b", "", "\x7b", 1200},
+      {"identity, no line", kNone, "\x1b\x39\x7b", "\x01" "Cu1\x04", "\x7b", 1200},
+      {"reset, a line: ignored", kLine, "\x1b\x39\x7f", "", "\x7f", 1200},
+      {"reset, no line: said on the socket", kNone, "\x1b\x39\x7f", "\x13\x5e", "\x7f", 1200},
+      {"speed taken, a line", kLine, "\x1b\x3a\x6b\x76", "\x1b\x3a\x75\x76", "\x6b", 4800},
+      {"speed taken, no line", kNone, "\x1b\x3a\x6b\x76", "\x1b\x3a\x75\x76", "\x6b", 4800},
+      {"speed refused, a line: the old code", kLine, "\x1b\x3a\x6b\x7f", "\x1b\x3a\x75\x64", "\x6b", 1200},
+      {"speed refused, no line: silent", kNone, "\x1b\x3a\x6b\x7f", "", "\x6b", 1200},
+      {"scroll on then off, a line", kLine, "\x1b\x3a\x69\x43\x1b\x3a\x6a\x43",
+       "\x1b\x3a\x73\x42\x1b\x3a\x73\x40", "\x69\x6a", 1200},
+      {"scroll on, no line", kNone, "\x1b\x3a\x69\x43", "\x1b\x3a\x73\x42", "\x69", 1200},
+      {"keyboard status, a line: unanswered", kLine, "\x1b\x3a\x72\x59", "", "\x72", 1200},
+      {"keyboard status, no line", kNone, "\x1b\x3a\x72\x59", "\x1b\x3b\x73\x59\x40", "\x72", 1200},
+      {"operating status of another module, no line", kNone, "\x1b\x3a\x72\x58", "", "\x72", 1200},
+      {"routing asked, a line: unanswered", kLine, "\x1b\x3a\x62\x58", "", "\x62", 1200},
+      {"routing asked, no line", kNone, "\x1b\x3a\x62\x58", "\x1b\x3b\x63\x58\x4c", "\x62", 1200},
+      {"routing asked of no module", kNone, "\x1b\x3a\x62\x41", "", "\x62", 1200},
+      {"routing set, a line: consumed", kLine, "\x1b\x3b\x60\x58\x52", "", "", 1200},
+      {"routing set, no line", kNone, "\x1b\x3b\x60\x58\x52", "\x1b\x3b\x63\x58\x48", "", 1200},
+      {"extended keyboard on, a line: consumed", kLine, "\x1b\x3b\x69\x59\x41", "", "", 1200},
+      {"extended keyboard on then off, no line", kNone, "\x1b\x3b\x69\x59\x41\x1b\x3b\x6a\x59\x41",
+       "\x1b\x3b\x73\x59\x41\x1b\x3b\x73\x59\x40", "", 1200},
+      {"C0 cursor keys on, no line", kNone, "\x1b\x3b\x69\x59\x43", "\x1b\x3b\x73\x59\x44", "", 1200},
+      {"another keyboard function, no line: consumed", kNone, "\x1b\x3b\x69\x59\x42", "", "", 1200},
+      {"lower case, no line: consumed", kNone, "\x1b\x3a\x69\x45", "", "\x69", 1200},
+  };
+  for (const Case& c : cases) {
+    LocalMinitel m(MinitelModel::Minitel1B, 1200, c.line);
+    std::string answered;
+    m.answered = [&](uint8_t code) { answered += static_cast<char>(code); };
+    Hear(m, c.request);
+    EXPECT_EQ(Drain(m), c.reply) << c.name;
+    EXPECT_EQ(answered, c.answered) << c.name;
+    EXPECT_EQ(m.SocketSpeed(), c.speedAfter) << c.name;
+  }
+}
+
 TEST(LocalMinitel, AMinitel2Takes9600) {
   LocalMinitel m(MinitelModel::Minitel2, 1200);
   Hear(m, "\x1b\x3a\x6b\x7f");
