@@ -151,7 +151,7 @@ TEST_F(VdtPictures, PageFilesCases) {
   int n = 0;
   for (const Case& c : cases) {
     const std::string out = dir_ + "out" + std::to_string(++n) + "/";
-    std::system(("mkdir -p '" + out + "'").c_str());
+    (void)!std::system(("mkdir -p '" + out + "'").c_str());
     if (!c.plant.empty()) {
       ASSERT_EQ(std::system(("cd '" + out + "' && " + c.plant).c_str()), 0) << c.name;
     }
