@@ -21,14 +21,17 @@ for source in "$here"/*.[1-8].md; do
   # dropped, as mandoc asks. Table columns get their widths from the
   # terminal rather than from pandoc's idea of 72 columns: each as wide as
   # its words, the last one taking the rest of the line. Code is never cut
-  # by a hyphen, and lines are not stretched to the margin.
+  # by a hyphen, and lines are not stretched to the margin. A table starts
+  # on a new page when it would straddle one (groff, paginating, otherwise
+  # warns that a row's text block will not fit).
   pandoc --standalone --from markdown-smart --to man \
       -M title="$title" -M section="$section" -M date="$date" \
       -M footer="korvan $version" -M header="KORVAN Manual" "$source" |
     sed -e '/^\.\\" Define V font/,/^\.\\}$/d' \
         -e '/^\.el \\{\\$/,/^\.\\}$/d' \
         -e 's/\\f\[V\]/\\f[B]/g; s/\\f\[C\]/\\f[R]/g' \
-        -e 's/^\.hy$/.nh\n.ad l/' |
+        -e 's/^\.hy$/.nh\n.ad l/' \
+        -e 's/^\.TS$/.ne 16v\n.TS/' |
     awk '/^\.(SH|SS) / { print; heading = 1; next }
          heading && /^\.PP$/ { heading = 0; next }
          /^([lrc]w\([0-9.]+n\) )*[lrc]w\([0-9.]+n\)\.$/ {

@@ -7,13 +7,10 @@ endif()
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/korvan_vdt_main.cpp)
   add_executable(korvan-vdt korvan_vdt_main.cpp)
   target_link_libraries(korvan-vdt PRIVATE korvan_videotex korvan_videotex_colours korvan_picture korvan_vdt_send korvan_platform korvan_version korvan_warnings)
-  # One process a page: terminfo and the C++ runtime linked in whole, so
-  # that starting (most of the time of a one-page run) loads and relocates
-  # no library beyond the C one. The sanitizers want the shared runtime.
-  find_library(KORVAN_TINFO_STATIC NAMES libtinfo.a)
-  if(KORVAN_TINFO_STATIC)
-    target_link_libraries(korvan-vdt PRIVATE ${KORVAN_TINFO_STATIC})
-  endif()
+  # One process a page: the C++ runtime linked in whole, so that starting
+  # (most of the time of a one-page run) relocates less. zlib and terminfo
+  # stay the system's shared ones, which get its security updates. The
+  # sanitizers want the shared runtime.
   if(NOT KORVAN_SANITIZE AND NOT KORVAN_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_link_options(korvan-vdt PRIVATE -static-libstdc++ -static-libgcc)
   endif()

@@ -208,10 +208,10 @@ TEST_F(KorvanVdtTo, TheLineSpeedIsSwitchedAndPutBack) {
   const std::string nul4("\0\0\0\0", 4);
   const std::string probe = nul4 + "\x1b\x39\x70" + nul4;
   // Looked for at 4800 first (unheard), found at 1200 and told to go to
-  // 4800, found there; the page as it is at 4800; told to go back to 1200,
-  // at 4800.
+  // 4800, found there; the page as it is at 4800; a probe answered once the
+  // page has left the line; told to go back to 1200, at 4800.
   EXPECT_EQ(heard, Frames(probe, 4800) + Frames(probe + nul4 + "\x1b\x3a\x6b\x76", 1200) +
-                       Frames(probe + page, 4800) + Frames(nul4 + "\x1b\x3a\x6b\x64", 4800));
+                       Frames(probe + page, 4800) + Frames(probe + nul4 + "\x1b\x3a\x6b\x64", 4800));
   EXPECT_TRUE(LockDirEmpty());
 }
 
@@ -293,8 +293,10 @@ TEST_F(KorvanVdtTo, CtrlCMidPageGivesTheLineBack) {
   sim.Stop();
   const std::string heard = HeardFromPc(ReadFile(log));
   const std::string nul4("\0\0\0\0", 4);
-  // The page cut, what ends the Minitel's decoding, and its speed put back.
-  EXPECT_TRUE(heard.ends_with(Frames(nul4 + "\x1f\x41\x41" + nul4 + "\x1b\x3a\x6b\x64", 4800))) << heard;
+  // The page cut, what ends the Minitel's decoding and puts its standard
+  // character sets back, a probe answered, and its speed put back.
+  const std::string probe = nul4 + "\x1b\x39\x70" + nul4;
+  EXPECT_TRUE(heard.ends_with(Frames(nul4 + "\x1f\x41\x41" + "\x1b\x28\x40" + "\x1b\x29\x63" + probe + nul4 + "\x1b\x3a\x6b\x64", 4800))) << heard;
   EXPECT_NE(heard.find(Frames(page.substr(0, 300), 4800)), std::string::npos);
   EXPECT_EQ(heard.find(Frames(page.substr(0, page.size() - 10), 4800)), std::string::npos) << "the page was cut";
   EXPECT_TRUE(LockDirEmpty());
