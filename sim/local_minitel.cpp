@@ -194,7 +194,6 @@ struct Firmware {
     for (const Row& a : kRows) {
       if (a.pro != vdt::kPro1 && a.pro != vdt::kPro2 && a.pro != vdt::kPro3) return false;
       if (a.pro == vdt::kPro1 && a.argument != kAnyArgument) return false;
-      if (a.handler == nullptr) return false;
       for (const Row& b : kRows) {
         if (&a == &b || a.pro != b.pro || a.code != b.code) continue;
         const bool sameArgument =
