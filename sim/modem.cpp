@@ -5,8 +5,7 @@ namespace sim {
 namespace pro = korvan::vdt::pro;
 
 Modem::Modem(pc::Clock& clock, LocalMinitel& minitel, Service& service, std::function<void()> socketOutput)
-    : clock_(clock),
-      minitel_(minitel),
+    : minitel_(minitel),
       service_(service),
       socketOutput_(std::move(socketOutput)),
       puller_(clock, service, [] { return kModemCharTimeNs; }),

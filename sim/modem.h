@@ -61,7 +61,6 @@ class Modem {
   void OnAnswered();
   void EndSession();
 
-  pc::Clock& clock_;
   LocalMinitel& minitel_;
   Service& service_;
   std::function<void()> socketOutput_;
