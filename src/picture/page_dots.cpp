@@ -30,6 +30,18 @@ void FillCell(PageDots& dots, int column, int row, uint8_t colour) {
   }
 }
 
+// A character of normal size, its glyph dot for dot: most cells of a page,
+// kept free of the scaling arithmetic below.
+void StampCell(PageDots& dots, const GlyphDots& ink, uint8_t colour, int column, int row) {
+  for (int y = 0; y < kCellDotsHigh; ++y) {
+    const uint8_t bits = ink[y];
+    if (bits == 0) continue;
+    uint8_t* line = &dots.colour[row * kCellDotsHigh + y][column * kCellDotsWide];
+    for (int x = 0; x < kCellDotsWide; ++x)
+      if (bits & (0x80 >> x)) line[x] = colour;
+  }
+}
+
 // One cell's share of a character `wide` x `high` cells large, whose part
 // (partColumn, partRow) lands in cell (column, row): each dot of the glyph
 // covers `wide` x `high` dots of the picture. A glyph of double height
@@ -128,7 +140,7 @@ void DrawPage(const VideotexTerminal& t, PageDots& dots) {
       const uint8_t colour = ColoursOf(attributes).ink;
       const uint16_t size = DrawnSize(attributes, row);
       if (size == 0)
-        StampPart(dots, ink, colour, column, row, 1, 1, 0, 0);
+        StampCell(dots, ink, colour, column, row);
       else
         StampSized(dots, page, ink, colour, column, row, attributes, size);
     }
